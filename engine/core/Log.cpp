@@ -1,0 +1,44 @@
+#include "engine/core/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+LogSink& currentSink() {
+    static LogSink sink;
+    return sink;
+}
+
+const char* priorityName(LogPriority priority) {
+    switch (priority) {
+    case LogPriority::Debug:
+        return "D";
+    case LogPriority::Info:
+        return "I";
+    case LogPriority::Warning:
+        return "W";
+    case LogPriority::Error:
+        return "E";
+    }
+    return "?";
+}
+
+} // namespace
+
+void log(LogPriority priority, const char* tag, const char* format, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (const LogSink& sink = currentSink())
+        sink(priority, tag, buffer);
+    else
+        std::fprintf(stderr, "%s/%s: %s\n", priorityName(priority), tag, buffer);
+}
+
+void setLogSink(LogSink sink) { currentSink() = std::move(sink); }
+
+} // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+// The platform log: one line per message, with a priority and a tag. On the desktop it goes
+// to standard error; tests may capture it.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class LogPriority { Debug, Info, Warning, Error };
+
+void log(LogPriority priority, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+using LogSink = std::function<void(LogPriority, const std::string& tag, const std::string& text)>;
+// Replaces where log lines go; an empty sink restores standard error.
+void setLogSink(LogSink sink);
+
+} // namespace engine
