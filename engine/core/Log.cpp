@@ -39,6 +39,8 @@ void log(LogPriority priority, const char* tag, const char* format, ...) {
         std::fprintf(stderr, "%s/%s: %s\n", priorityName(priority), tag, buffer);
 }
 
-void setLogSink(LogSink sink) { currentSink() = std::move(sink); }
+void setLogSink(LogSink sink) {
+    currentSink() = std::move(sink);
+}
 
 } // namespace engine

@@ -63,8 +63,7 @@ struct Rect {
     }
     // Touching edges count as intersecting.
     bool intersects(const Rect& o) const {
-        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() ||
-                 o.maxY() < minY());
+        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
     constexpr bool operator==(const Rect&) const = default;
 };
@@ -80,8 +79,8 @@ struct Affine {
 
     // (this * o) applies o first, then this.
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 
     float determinant() const { return a * d - b * c; }
@@ -89,8 +88,8 @@ struct Affine {
     // Inverse of an invertible transform; callers check invertible() first.
     Affine inverse() const {
         float det = determinant();
-        return {d / det,  -b / det, -c / det, a / det, (c * ty - d * tx) / det,
-                (b * tx - a * ty) / det};
+        return {
+            d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
     }
 
     // Axis-aligned box around the transformed rectangle.
@@ -111,6 +110,8 @@ inline Rect Affine::applyToRect(const Rect& r) const {
 }
 
 constexpr float kPi = 3.14159265358979323846f;
-inline float degreesToRadians(float degrees) { return degrees * kPi / 180.0f; }
+inline float degreesToRadians(float degrees) {
+    return degrees * kPi / 180.0f;
+}
 
 } // namespace engine

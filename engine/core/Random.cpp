@@ -7,7 +7,9 @@ std::mt19937& sharedRandomGenerator() {
     return generator;
 }
 
-void seedRandom(uint32_t seed) { sharedRandomGenerator().seed(seed); }
+void seedRandom(uint32_t seed) {
+    sharedRandomGenerator().seed(seed);
+}
 
 int random(int min, int max) {
     if (max <= min)

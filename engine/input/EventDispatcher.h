@@ -1,0 +1,43 @@
+#pragma once
+
+// Delivers touches and keys to the listeners of one scene tree. Listeners are found by
+// walking the tree in drawing order and served front to back (the node drawn on top first).
+// Disabled, the dispatcher drops every event until it is enabled again; an event whose
+// delivery has begun reaches all its listeners even if one of them disables input.
+
+#include "engine/input/Listeners.h"
+
+#include <map>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+class EventDispatcher {
+public:
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+
+    // `root` is the scene that receives input (the top of the director's stack).
+    void dispatchTouch(Node* root, TouchPhase phase, const Touch& touch);
+    void dispatchKey(Node* root, KeyCode key, bool pressed);
+
+    // Forgets which listeners hold which touches (when the shown scene changes).
+    void forgetTouches() { m_claims.clear(); }
+
+    // Listeners of the tree in front-to-back order, for dispatch and for tests.
+    static std::vector<Ref<NodeListener>> listenersFrontToBack(Node* root);
+
+private:
+    void began(Node* root, const Touch& touch);
+    void followUp(Node* root, TouchPhase phase, const Touch& touch);
+
+    bool m_enabled = true;
+    // Per touch id, the listeners that claimed it, in the order they claimed it.
+    std::map<int, std::vector<Ref<TouchListener>>> m_claims;
+};
+
+} // namespace engine

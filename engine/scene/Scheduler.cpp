@@ -1,0 +1,71 @@
+#include "engine/scene/Scheduler.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Scheduler& Scheduler::instance() {
+    static Scheduler scheduler;
+    return scheduler;
+}
+
+void Scheduler::add(Node* node) {
+    node->m_schedulerSlot = m_nodes.size();
+    m_nodes.push_back(node);
+}
+
+// A node leaving in the middle of a pass must not shift the others under the walk, so its
+// slot is emptied and the list is compacted between passes.
+void Scheduler::remove(Node* node) {
+    m_nodes[node->m_schedulerSlot] = nullptr;
+    node->m_schedulerSlot = SIZE_MAX;
+    ++m_holes;
+    if (!m_inPass && m_holes > 64 && m_holes * 2 > m_nodes.size())
+        compact();
+}
+
+void Scheduler::compact() {
+    size_t kept = 0;
+    for (Node* node : m_nodes) {
+        if (!node)
+            continue;
+        node->m_schedulerSlot = kept;
+        m_nodes[kept++] = node;
+    }
+    m_nodes.resize(kept);
+    m_holes = 0;
+}
+
+size_t Scheduler::registeredNodeCount() const {
+    return m_nodes.size() - m_holes;
+}
+
+void Scheduler::tick(double dt) {
+    if (m_holes)
+        compact();
+    ++m_pass;
+    m_inPass = true;
+    // Nodes registered during the pass sit past `count` and wait for the next pass.
+    const size_t count = m_nodes.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (Node* node = m_nodes[i]; node && node->isActive()) {
+            Ref<Node> keepAlive(node);
+            node->stepActions(dt, m_pass);
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (Node* node = m_nodes[i]; node && node->isActive()) {
+            Ref<Node> keepAlive(node);
+            node->stepUpdate(dt, m_pass);
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (Node* node = m_nodes[i]; node && node->isActive()) {
+            Ref<Node> keepAlive(node);
+            node->stepTimers(dt, m_pass);
+        }
+    }
+    m_inPass = false;
+}
+
+} // namespace engine
