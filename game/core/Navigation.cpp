@@ -1,0 +1,19 @@
+#include "game/core/Navigation.h"
+
+#include <array>
+
+namespace {
+std::array<SceneFactory, 10>& factories() {
+    static std::array<SceneFactory, 10> table{};
+    return table;
+}
+} // namespace
+
+void registerScreen(GameScreen screen, SceneFactory factory) {
+    factories()[static_cast<size_t>(screen)] = factory;
+}
+
+engine::Ref<engine::Scene> createScreen(GameScreen screen) {
+    SceneFactory factory = factories()[static_cast<size_t>(screen)];
+    return factory ? factory() : nullptr;
+}

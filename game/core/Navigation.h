@@ -1,0 +1,27 @@
+#pragma once
+
+// The screens of the game, by name. Screens open each other in a circle (the sub-level screen
+// opens an activity, an activity's last view comes back to the sub-level screen), so none of
+// them includes another's header: each registers its scene factory here when the library
+// starts, and the others ask for it by name.
+
+#include "engine/scene/Layer.h"
+
+enum class GameScreen {
+    First,
+    Main,
+    Level,
+    SubLevel,
+    House,
+    Playground,
+    Bridge,
+    TruckWash,
+    FuelStation,
+    Jigsaw,
+};
+
+using SceneFactory = engine::Ref<engine::Scene> (*)();
+
+void registerScreen(GameScreen screen, SceneFactory factory);
+// A new scene of the screen, or null when that screen is not part of this build.
+engine::Ref<engine::Scene> createScreen(GameScreen screen);

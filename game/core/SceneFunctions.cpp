@@ -1,0 +1,29 @@
+#include "game/core/SceneFunctions.h"
+
+#include "engine/audio/AudioEngine.h"
+
+#include <vector>
+
+engine::Sprite* createSprite(engine::Node* parent, const std::string& image, engine::Vec2 position,
+                             float scaleX, float scaleY, int zOrder) {
+    engine::Ref<engine::Sprite> sprite = engine::Sprite::create(image);
+    sprite->setPosition(position);
+    sprite->setScale(scaleX, scaleY);
+    parent->addChild(sprite, zOrder);
+    return sprite.get();
+}
+
+void tapSound() {
+    engine::audio().playEffect("FruteTap.mp3", false, 1.0f, 0.0f, 1.0f);
+}
+
+void stopAllActionsOfChild(engine::Node* node) {
+    // The references keep every child alive while the walk runs, even one that a stopped
+    // call-back would have removed.
+    const std::vector<engine::Ref<engine::Node>> snapshot = node->children();
+    for (const engine::Ref<engine::Node>& child : snapshot) {
+        child->unscheduleAllCallbacks();
+        child->stopAllActions();
+        stopAllActionsOfChild(child.get());
+    }
+}
