@@ -1,0 +1,126 @@
+#include "game/core/Progress.h"
+
+#include "engine/store/KeyValueStore.h"
+#include "game/core/GameState.h"
+#include "game/core/Navigation.h"
+#include "tests/engine/support/EngineTest.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using namespace engine;
+
+class ProgressTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        resetGameState();
+        folder =
+            std::filesystem::temp_directory_path() / ("progress-test-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        openSharedStore(folder.string());
+    }
+    void TearDown() override {
+        closeSharedStore();
+        std::filesystem::remove_all(folder);
+        EngineTest::TearDown();
+    }
+    void relaunch() {
+        closeSharedStore();
+        openSharedStore(folder.string());
+    }
+    int counter(int category) {
+        return sharedStore().getInt("BuildGameView" + std::to_string(category));
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(ProgressTest, FirstLaunchWritesTheDefaultsOnce) {
+    applyFirstRunDefaults();
+    EXPECT_TRUE(sharedStore().getBool("isFirst"));
+    for (int category = 1; category <= 3; ++category)
+        EXPECT_EQ(counter(category), 1);
+
+    UnlockLevel(2, 4);
+    relaunch();
+    applyFirstRunDefaults();
+    EXPECT_EQ(counter(1), 1);
+    EXPECT_EQ(counter(2), 5) << "a second launch changes nothing";
+}
+
+// A launch killed after the counters but before "isFirst" finds the defaults missing and
+// writes them again; progress already there is kept.
+TEST_F(ProgressTest, InterruptedFirstLaunchIsRepairedByTheNext) {
+    sharedStore().setInt("BuildGameView1", 1);
+    sharedStore().setInt("BuildGameView3", 4);
+    relaunch();
+    applyFirstRunDefaults();
+    EXPECT_TRUE(sharedStore().getBool("isFirst"));
+    EXPECT_EQ(counter(1), 1);
+    EXPECT_EQ(counter(2), 1);
+    EXPECT_EQ(counter(3), 4);
+}
+
+TEST_F(ProgressTest, UnlockLevelNeverLowersProgress) {
+    sharedStore().setInt("BuildGameView1", 3);
+    UnlockLevel(1, 5);
+    EXPECT_EQ(counter(1), 6);
+    UnlockLevel(1, 2);
+    EXPECT_EQ(counter(1), 6);
+    UnlockLevel(1, 6); // replaying the newest view moves on by one
+    EXPECT_EQ(counter(1), 7);
+    UnlockLevel(1, 16);
+    EXPECT_EQ(counter(1), 17);
+    relaunch();
+    EXPECT_EQ(counter(1), 17) << "progress is on disk";
+}
+
+Ref<Scene> taggedScene(int tag) {
+    Ref<Scene> scene = Scene::create();
+    scene->setTag(tag);
+    return scene;
+}
+
+TEST_F(ProgressTest, RedirectMovesToTheNextViewOrBackToTheViews) {
+    registerScreen(GameScreen::House, [] { return taggedScene(1); });
+    registerScreen(GameScreen::Playground, [] { return taggedScene(2); });
+    registerScreen(GameScreen::Bridge, [] { return taggedScene(3); });
+    registerScreen(GameScreen::SubLevel, [] { return taggedScene(4); });
+    struct Case {
+        int category, view;
+        int expectedScene, expectedView;
+    } cases[] = {
+        {1, 1, 1, 2}, {1, 15, 1, 16}, {1, 16, 4, 16}, {2, 7, 2, 8},
+        {2, 8, 4, 8}, {3, 11, 3, 12}, {3, 12, 4, 12}, {0, 5, 4, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.category) + "/" + std::to_string(c.view));
+        director().reset();
+        director().runWithScene(taggedScene(99));
+        // Redirects come from a mini-game pushed over the activity.
+        director().pushScene(taggedScene(98));
+        frames(1);
+        WhichSubCatagory = c.category;
+        HSV_WhichView = PlayGroundVar = BridgeSubView = c.view;
+        RedirectToScreen();
+        advance(1.1);
+        ASSERT_NE(director().runningScene(), nullptr);
+        EXPECT_EQ(director().runningScene()->tag(), c.expectedScene);
+        EXPECT_EQ(director().sceneStackSize(), 1u)
+            << "the activity under the mini-game is released";
+        const int view = c.category == 1   ? HSV_WhichView
+                         : c.category == 2 ? PlayGroundVar
+                                           : BridgeSubView;
+        if (c.category != 0) {
+            EXPECT_EQ(view, c.expectedView);
+        }
+    }
+    for (GameScreen screen :
+         {GameScreen::House, GameScreen::Playground, GameScreen::Bridge, GameScreen::SubLevel})
+        registerScreen(screen, nullptr);
+}
+
+} // namespace
