@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -25,6 +27,15 @@ const char* priorityName(LogPriority priority) {
     return "?";
 }
 
+// Lines below this priority do not reach standard error.
+LogPriority standardErrorThreshold() {
+    static const LogPriority threshold = [] {
+        const char* level = std::getenv("GAME_LOG_LEVEL");
+        return level && std::strcmp(level, "debug") == 0 ? LogPriority::Debug : LogPriority::Info;
+    }();
+    return threshold;
+}
+
 } // namespace
 
 void log(LogPriority priority, const char* tag, const char* format, ...) {
@@ -35,7 +46,7 @@ void log(LogPriority priority, const char* tag, const char* format, ...) {
     va_end(args);
     if (const LogSink& sink = currentSink())
         sink(priority, tag, buffer);
-    else
+    else if (priority >= standardErrorThreshold())
         std::fprintf(stderr, "%s/%s: %s\n", priorityName(priority), tag, buffer);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The platform log: one line per message, with a priority and a tag. On the desktop it goes
-// to standard error; tests may capture it.
+// to standard error, from Info up unless GAME_LOG_LEVEL=debug is set (the host bridge logs
+// its connectivity check at Debug every frame); tests may capture every line with a sink.
 
 #include <functional>
 #include <string>
