@@ -1,5 +1,7 @@
 #include "game/vehicles/VehicleDesign.h"
 
+#include "game/core/AssetNames.h"
+
 #include <array>
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 using Parts = std::vector<VehiclePart>;
 
 std::string image(int vehicle, int number) {
-    return "PA_Truck" + std::to_string(vehicle) + "_" + std::to_string(number) + ".png";
+    return assetName("PA_Truck%d_%d.png", vehicle, number);
 }
 
 // Parts 1..count named after their number, all on the holder.

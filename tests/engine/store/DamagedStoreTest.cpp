@@ -78,7 +78,13 @@ const StoreFixture kFixtures[] = {
     {"TruncatedAfterTheFirstPage", [] { return realStoreBytes().substr(0, 4096); }, true, 0},
     {"TruncatedInTheSecondPage", [] { return realStoreBytes().substr(0, 6000); }, true, 0},
     // Byte 47 ends the schema format number, which only runs from 1 to 4.
-    {"UnknownSchemaFormat", [] { return realStoreBytes().replace(47, 1, "\x09"); }, true, 0},
+    {"UnknownSchemaFormat",
+     [] {
+         std::string bytes = realStoreBytes();
+         bytes[47] = '\x09';
+         return bytes;
+     },
+     true, 0},
     {"TableOverwritten",
      [] { return realStoreBytes().replace(4096, 4096, std::string(4096, '\xff')); }, true, 0},
     {"KeyIndexOutOfStep", storeWithIndexOutOfStep, true, 0},

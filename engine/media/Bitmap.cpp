@@ -1,0 +1,91 @@
+#include "engine/media/Bitmap.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::vector<BitmapObserver*>& observers() {
+    static std::vector<BitmapObserver*> list;
+    return list;
+}
+
+uint64_t nextBitmapId() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+} // namespace
+
+Ref<Bitmap> Bitmap::create(int width, int height, std::vector<uint8_t> rgba) {
+    return Ref<Bitmap>(new Bitmap(width, height, std::move(rgba)));
+}
+
+Bitmap::Bitmap(int width, int height, std::vector<uint8_t> rgba)
+    : m_width(width), m_height(height), m_pixels(std::move(rgba)), m_id(nextBitmapId()) {
+    m_pixels.resize(size_t(std::max(0, width)) * size_t(std::max(0, height)) * 4);
+}
+
+Bitmap::~Bitmap() {
+    // A copy of the list: an observer may unregister itself while it is told.
+    const std::vector<BitmapObserver*> snapshot = observers();
+    for (BitmapObserver* observer : snapshot)
+        observer->bitmapDestroyed(m_id);
+}
+
+// Surfaces come in whatever format the decoder or the font renderer chose (palettes, 24-bit,
+// 32-bit in any channel order); one conversion gives every consumer the same byte order.
+Ref<Bitmap> Bitmap::fromSurface(SDL_Surface* surface) {
+    if (!surface)
+        return nullptr;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!converted)
+        return nullptr;
+    const size_t rowBytes = size_t(converted->w) * 4;
+    std::vector<uint8_t> pixels(rowBytes * size_t(converted->h));
+    SDL_LockSurface(converted);
+    for (int y = 0; y < converted->h; ++y)
+        std::memcpy(pixels.data() + rowBytes * size_t(y),
+                    static_cast<const uint8_t*>(converted->pixels) + size_t(converted->pitch) * y,
+                    rowBytes);
+    SDL_UnlockSurface(converted);
+    Ref<Bitmap> bitmap = create(converted->w, converted->h, std::move(pixels));
+    SDL_FreeSurface(converted);
+    return bitmap;
+}
+
+uint32_t Bitmap::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 0;
+    const uint8_t* p = m_pixels.data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4;
+    return packRgba(p[0], p[1], p[2], p[3]);
+}
+
+bool savePng(const Bitmap& bitmap, const std::string& path) {
+    // The surface only borrows the pixels; IMG_SavePNG does not write to them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(bitmap.pixels().data()), bitmap.width(), bitmap.height(), 32,
+        bitmap.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved)
+        log(LogPriority::Error, "media", "cannot save %s: %s", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+void addBitmapObserver(BitmapObserver* observer) {
+    if (std::find(observers().begin(), observers().end(), observer) == observers().end())
+        observers().push_back(observer);
+}
+
+void removeBitmapObserver(BitmapObserver* observer) {
+    std::erase(observers(), observer);
+}
+
+} // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/platform/Options.h"
+
+#include <SDL.h>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+namespace engine {
+
+std::string defaultAssetFolder() {
+    const std::string configured = GAME_DEFAULT_ASSET_DIR;
+    if (!configured.empty())
+        return configured;
+    std::string folder;
+    if (char* base = SDL_GetBasePath()) {
+        folder = base;
+        SDL_free(base);
+    }
+    return (std::filesystem::path(folder) / "build" / "assets").string();
+}
+
+namespace {
+
+bool parseNumber(const std::string& text, double& value) {
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end && std::isfinite(value);
+}
+
+bool parseSeed(const std::string& text, uint32_t& value) {
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end;
+}
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto first = std::from_chars(begin, begin + x, width);
+    auto second = std::from_chars(begin + x + 1, end, height);
+    return first.ec == std::errc() && first.ptr == begin + x && second.ec == std::errc() &&
+           second.ptr == end && width > 0 && height > 0;
+}
+
+bool parseTimes(const std::string& text, std::vector<double>& times) {
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        double time = 0;
+        if (!parseNumber(item, time) || time < 0)
+            return false;
+        times.push_back(time);
+    }
+    return !times.empty();
+}
+
+} // namespace
+
+bool parseCommandLine(int argc, const char* const* argv, PlatformOptions& options,
+                      std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        if (flag == "--fullscreen") {
+            options.fullscreen = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unknown argument " + flag;
+            return false;
+        }
+        const std::string value = argv[++i];
+        bool valid = true;
+        double number = 0;
+        if (flag == "--window") {
+            valid = parseWindowSize(value, options.windowWidth, options.windowHeight);
+        } else if (flag == "--data-dir") {
+            options.dataDir = value;
+        } else if (flag == "--seed") {
+            uint32_t seed = 0;
+            valid = parseSeed(value, seed);
+            options.randomSeed = seed;
+        } else if (flag == "--quit-after") {
+            valid = parseNumber(value, number) && number > 0;
+            options.quitAfterSeconds = number;
+        } else if (flag == "--screenshots") {
+            options.screenshotDir = value;
+        } else if (flag == "--screenshot-at") {
+            valid = parseTimes(value, options.screenshotTimes);
+        } else if (flag == "--assets") {
+            options.assetSearchPath.push_back(value);
+        } else {
+            error = "unknown argument " + flag;
+            return false;
+        }
+        if (!valid) {
+            error = "bad value for " + flag + ": " + value;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace engine

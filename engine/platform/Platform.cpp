@@ -1,0 +1,244 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/core/Log.h"
+#include "engine/director/Application.h"
+#include "engine/media/Label.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+// The game's hooks, when there is a game (tests may run a platform without one).
+void notifyBackground(BackgroundTracker::Change change) {
+    Application* application = Application::instance();
+    if (!application)
+        return;
+    if (change == BackgroundTracker::Change::EnteredBackground)
+        application->applicationDidEnterBackground();
+    else if (change == BackgroundTracker::Change::WillEnterForeground)
+        application->applicationWillEnterForeground();
+}
+
+void applyContextAttributes() {
+    const GLContextAttributes attributes = Application::glContextAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attributes.multisamplingCount > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attributes.multisamplingCount);
+}
+
+} // namespace
+
+Platform::Platform(const PlatformOptions& options, const std::string& title)
+    : m_options(options), m_shotsDue(options.screenshotTimes) {
+    std::sort(m_shotsDue.begin(), m_shotsDue.end());
+    if (m_options.headless) {
+        // Defaults only: a driver named in the environment (dummy, to force the software
+        // renderer) still wins.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_DEFAULT);
+    }
+    // The mouse is touch 0 and fingers arrive as fingers: neither is made up from the other.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log(LogPriority::Error, "platform", "cannot start SDL video: %s", SDL_GetError());
+        return;
+    }
+    applyContextAttributes();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, m_options.windowWidth),
+                                std::max(1, m_options.windowHeight), flags);
+    if (!m_window) {
+        log(LogPriority::Error, "platform", "cannot open the window: %s", SDL_GetError());
+        return;
+    }
+    // Headless frames are only read back, never shown: waiting for vsync would only slow
+    // the run down.
+    const Uint32 rendererFlags =
+        m_options.headless ? 0u : Uint32(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, rendererFlags);
+    if (!m_sdlRenderer)
+        m_sdlRenderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (!m_sdlRenderer) {
+        log(LogPriority::Error, "platform", "cannot create a renderer: %s", SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_sdlRenderer, &info) == 0)
+        log(LogPriority::Info, "platform", "video %s, renderer %s", SDL_GetCurrentVideoDriver(),
+            info.name);
+    m_textures = std::make_shared<TextureCache>();
+    setImageSizeProvider(m_textures);
+    m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer, *m_textures);
+    Director::instance().setFrameSize(windowSize());
+}
+
+Platform::~Platform() {
+    m_renderer.reset();
+    if (m_textures && imageSizeProvider() == m_textures.get())
+        setImageSizeProvider(nullptr);
+    m_textures.reset();
+    closeFonts();
+    if (m_sdlRenderer)
+        SDL_DestroyRenderer(m_sdlRenderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Size Platform::windowSize() const {
+    int width = 0, height = 0;
+    if (m_window)
+        SDL_GetWindowSize(m_window, &width, &height);
+    return {float(width), float(height)};
+}
+
+void Platform::setFullscreen(bool fullscreen) {
+    if (m_window)
+        SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+// --- events ----------------------------------------------------------------------------------
+
+bool Platform::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            m_quitRequested = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (m_renderer)
+                m_renderer->handleDeviceReset();
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window);
+            m_sdlInput.translate(event);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
+                if (!event.key.repeat)
+                    setFullscreen(!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN));
+                break;
+            }
+            m_sdlInput.translate(event);
+            break;
+        default:
+            m_sdlInput.translate(event);
+            break;
+        }
+    }
+    return !m_quitRequested;
+}
+
+void Platform::handleWindowEvent(const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        Director::instance().setFrameSize(windowSize());
+    // Headless windows are never shown to anyone; the game stays in the foreground.
+    if (m_options.headless)
+        return;
+    const BackgroundTracker::Change change = m_background.windowEvent(event.event);
+    notifyBackground(change);
+    if (change == BackgroundTracker::Change::WillEnterForeground)
+        m_clock.reset();
+}
+
+// --- the loop --------------------------------------------------------------------------------
+
+bool Platform::reachedTimeLimit() const {
+    return m_options.quitAfterSeconds > 0 &&
+           Director::instance().gameTime() + 1e-9 >= m_options.quitAfterSeconds;
+}
+
+void Platform::run() {
+    if (!isReady())
+        return;
+    Director& director = Director::instance();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    while (handleEvents() && !director.hasEnded() && !reachedTimeLimit()) {
+        if (m_options.headless) {
+            step();
+            continue;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = double(now - last) / ticksPerSecond;
+        last = now;
+        if (m_background.inBackground()) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        const int steps = m_clock.advance(elapsed, director.animationInterval());
+        for (int i = 0; i < steps && !director.hasEnded() && !reachedTimeLimit(); ++i)
+            step();
+        if (steps == 0) {
+            // Without vsync nothing else paces the loop; a millisecond is well under a step.
+            SDL_Delay(1);
+            continue;
+        }
+        m_renderer->drawFrame(director);
+        m_renderer->present();
+    }
+    takeDueScreenshots();
+}
+
+void Platform::step() {
+    takeDueScreenshots();
+    m_sdlInput.poll(m_sink);
+    if (m_options.inputSource)
+        m_options.inputSource->poll(m_sink);
+    Director& director = Director::instance();
+    director.tick(director.animationInterval());
+    purgeAfterSceneChange();
+}
+
+void Platform::purgeAfterSceneChange() {
+    const Director& director = Director::instance();
+    const Scene* shown = director.runningScene();
+    const bool inTransition = director.isInTransition();
+    if (shown != m_lastScene || (m_wasInTransition && !inTransition))
+        m_purgePending = true;
+    m_lastScene = shown;
+    m_wasInTransition = inTransition;
+    if (m_purgePending && m_textures && !inTransition && director.sceneStackSize() <= 1) {
+        m_textures->purgeUnused({shown});
+        m_purgePending = false;
+    }
+}
+
+// --- screenshots -----------------------------------------------------------------------------
+
+void Platform::takeDueScreenshots() {
+    const double now = Director::instance().gameTime();
+    while (m_nextShot < m_shotsDue.size() && m_shotsDue[m_nextShot] <= now + 1e-9) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%08.3f.png", m_shotsDue[m_nextShot]);
+        ++m_nextShot;
+        std::error_code error;
+        std::filesystem::create_directories(m_options.screenshotDir, error);
+        saveScreenshot((std::filesystem::path(m_options.screenshotDir) / name).string());
+    }
+}
+
+bool Platform::saveScreenshot(const std::string& path) {
+    if (!isReady())
+        return false;
+    m_renderer->drawFrame(Director::instance());
+    Ref<Bitmap> frame = m_renderer->readFrame();
+    return frame && savePng(*frame, path);
+}
+
+} // namespace engine

@@ -1,0 +1,106 @@
+#include "game/screens/ExitPopup.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "game/core/Navigation.h"
+#include "game/core/SceneFunctions.h"
+#include "game/host/BridgeClass.h"
+
+using namespace engine;
+
+Ref<ExitPopup> ExitPopup::create() {
+    return Ref<ExitPopup>(new ExitPopup());
+}
+
+ExitPopup::ExitPopup() {
+    setScale(0);
+    auto handler = [this](Button* sender, ButtonEvent event) { OnButtonClick(sender, event); };
+
+    Ref<Button> background = Button::create("Black_BG.png");
+    background->setPosition(512, 384);
+    background->setScale(1, 1.3f);
+    background->setPressZoom(0);
+    addChild(background, 10);
+    m_background = background;
+
+    Ref<Button> yes = Button::create("ExitYesBtn.png");
+    yes->setTag(1);
+    yes->setPosition(1050, 550);
+    yes->setHandler(handler);
+    addChild(yes, 10);
+    m_yes = yes;
+
+    Ref<Button> moreGames = Button::create();
+    moreGames->setTag(2);
+    moreGames->setPosition(1050, 150);
+    moreGames->setHandler(handler);
+    addChild(moreGames, 10);
+    m_moreGames = moreGames;
+
+    Ref<Button> no = Button::create("ExitNoBtn.png");
+    no->setTag(3);
+    no->setPosition(1050, 350);
+    no->setHandler(handler);
+    addChild(no, 10);
+    m_no = no;
+}
+
+void ExitPopup::open() {
+    m_open = true;
+    runAction(easeBackOut(ScaleTo::create(0.2, 1.0f)));
+    BridgeClass::Hide_Banner_Ad();
+    BridgeClass::Show_Box_Ad();
+}
+
+void ExitPopup::close() {
+    m_open = false;
+    runAction(easeBackOut(ScaleTo::create(0.2, 0.0f)));
+    BridgeClass::Show_Top_Banner_Ad();
+    BridgeClass::Hide_Box_Ad();
+}
+
+void ExitPopup::toggle() {
+    if (m_open)
+        close();
+    else
+        open();
+}
+
+void ExitPopup::OnButtonClick(Button* sender, ButtonEvent event) {
+    if (event != ButtonEvent::Ended)
+        return;
+    if (m_buttonSound)
+        m_buttonSound();
+    switch (sender->tag()) {
+    case 1:
+        BridgeClass::Show_Admob_FullAd();
+        BridgeClass::Show_Top_Banner_Ad();
+        BridgeClass::Hide_Box_Ad();
+        leave();
+        m_open = false;
+        break;
+    case 2:
+        BridgeClass::MoreGame();
+        break;
+    case 3:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+// The scene being left keeps drawing through the cross-fade, but nothing of it may run on:
+// a pending jigsaw push or mini-game replace would override the way out, and looping sounds
+// would play into the menus.
+void ExitPopup::leave() {
+    audio().stopAllEffects();
+    if (Scene* scene = Director::instance().runningScene()) {
+        stopAllActionsOfChild(scene);
+        scene->stopAllActions();
+        scene->unscheduleAllCallbacks();
+    }
+    if (Ref<Scene> views = createScreen(GameScreen::SubLevel))
+        Director::instance().clearStackAndReplace(views, Transition::crossFade(1.0));
+}

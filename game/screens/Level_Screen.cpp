@@ -1,0 +1,163 @@
+#include "game/screens/Level_Screen.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "game/core/AssetNames.h"
+#include "game/core/GameState.h"
+#include "game/core/Navigation.h"
+#include "game/core/ScreenInput.h"
+#include "game/guidance/Hand_Indication.h"
+#include "game/host/BridgeClass.h"
+
+using namespace engine;
+
+namespace {
+constexpr uint8_t kArrowEnabled = 255;
+constexpr uint8_t kArrowDimmed = 150;
+constexpr float kPageWidth = 1300;
+constexpr int kLastPage = 2;
+} // namespace
+
+Ref<Scene> Level_Screen::createScene() {
+    Ref<Scene> scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+Ref<Level_Screen> Level_Screen::create() {
+    return Ref<Level_Screen>(new Level_Screen());
+}
+
+Level_Screen::Level_Screen() {
+    BridgeClass::Show_Top_Banner_Ad();
+
+    Ref<Sprite> background = Sprite::create("LevelScreen_BG.png");
+    background->setPosition(512, 384);
+    background->setScale(1, 1.15f);
+    addChild(background, 0);
+    m_background = background;
+
+    Ref<Layer> pageLayer = Layer::create();
+    // The page shown last time is shown again.
+    pageLayer->setPosition(LevelLayerMaintain);
+    addChild(pageLayer, 0);
+    m_pageLayer = pageLayer;
+
+    Ref<Hand_Indication> hint = Hand_Indication::create();
+    m_pageLayer->addChild(hint, 50);
+    m_hint = hint;
+    LevelHint = m_hint;
+
+    for (int k = 1; k <= 3; ++k) {
+        Ref<Sprite> category = Sprite::create(assetName("LevelScreen_Level%d.png", k));
+        category->setPosition(512 + kPageWidth * static_cast<float>(k - 1), 384);
+        m_pageLayer->addChild(category, 0);
+        m_categories[k - 1] = category;
+
+        Ref<Sprite> rays = Sprite::create("LevelScreen_Rays.png");
+        const Size size = category->contentSize();
+        rays->setPosition(size.width / 2, size.height / 2);
+        category->addChild(rays, -1);
+        m_rays[k - 1] = rays;
+    }
+
+    Ref<Sprite> next = Sprite::create("LevelScreen_LevelNext.png");
+    next->setPosition(958, 336);
+    addChild(next, 0);
+    m_nextArrow = next;
+
+    Ref<Sprite> previous = Sprite::create("LevelScreen_LevelPrev.png");
+    previous->setPosition(68, 336);
+    addChild(previous, 0);
+    m_previousArrow = previous;
+
+    Ref<Sprite> home = Sprite::create("Home.png");
+    home->setPosition(-48, 656);
+    addChild(home, 10);
+    m_home = home;
+
+    if (LevelCounter == 0)
+        m_previousArrow->setOpacity(kArrowDimmed);
+    if (LevelCounter == kLastPage)
+        m_nextArrow->setOpacity(kArrowDimmed);
+
+    if (isIphone5)
+        setScaleX(0.8f);
+    setAnchorPoint({0.5f, 0});
+    scheduleUpdate();
+    auto record = [this](const Touch& touch) { m_touchPoint = convertToNodeSpace(touch.location); };
+    listenForTouches(
+        this, [this](const Touch& touch) { onTouchBegan(touch.location); }, record, record);
+    listenForBackKey(this, [] {
+        Director::instance().replaceScene(createScreen(GameScreen::Main),
+                                          Transition::crossFade(1.0));
+    });
+    enableTouchInput(true);
+}
+
+void Level_Screen::update(float) {
+    setScaleY(BridgeClass::scaleMyView());
+}
+
+void Level_Screen::onTouchBegan(Vec2 location) {
+    m_touchPoint = convertToNodeSpace(location);
+    m_pageTouchPoint = m_pageLayer->convertToNodeSpace(location);
+    const bool pagesSliding = m_pageLayer->numberOfRunningActions() > 0;
+
+    if (m_home->boundingBox().contains(m_touchPoint)) {
+        audio().playEffect("tap button.mp3");
+        pressButton(m_home, 0.2f);
+        scheduleOnce(
+            "HomeRedirect", [this](float) { HomeRedirect(); }, 1.0f);
+        enableTouchInput(false);
+    }
+
+    if (m_nextArrow->boundingBox().contains(m_touchPoint) &&
+        m_nextArrow->opacity() == kArrowEnabled && !pagesSliding) {
+        audio().playEffect("tap button.mp3");
+        pressButton(m_nextArrow, 0.2f);
+        slidePages(+1);
+    } else if (m_previousArrow->boundingBox().contains(m_touchPoint) &&
+               m_previousArrow->opacity() == kArrowEnabled && !pagesSliding) {
+        audio().playEffect("tap button.mp3");
+        pressButton(m_previousArrow, 0.2f);
+        slidePages(-1);
+    }
+
+    for (int k = 1; k <= 3; ++k) {
+        Sprite* category = m_categories[k - 1];
+        if (category->boundingBox().contains(m_pageTouchPoint) && !pagesSliding) {
+            WhichSubCatagory = k;
+            m_hint->Particle(category->position(), 0.1f, false);
+            scheduleOnce(
+                "Redirect", [this](float) { Redirect(); }, 1.0f);
+            enableTouchInput(false);
+        }
+    }
+}
+
+// Moves one page on (+1) or back (-1) and keeps the arrows' dim state in step.
+void Level_Screen::slidePages(int direction) {
+    LevelCounter += direction;
+    m_pageLayer->runAction(Sequence::create(
+        {MoveBy::create(1.0, {-kPageWidth * static_cast<float>(direction), 0}),
+         CallFunc::create([this] { LevelLayerMaintain = m_pageLayer->position(); })}));
+    if (direction > 0) {
+        m_previousArrow->setOpacity(kArrowEnabled);
+        if (LevelCounter == kLastPage)
+            m_nextArrow->setOpacity(kArrowDimmed);
+    } else {
+        m_nextArrow->setOpacity(kArrowEnabled);
+        if (LevelCounter == 0)
+            m_previousArrow->setOpacity(kArrowDimmed);
+    }
+}
+
+void Level_Screen::HomeRedirect() {
+    Director::instance().replaceScene(createScreen(GameScreen::Main), Transition::crossFade(1.0));
+}
+
+void Level_Screen::Redirect() {
+    Director::instance().replaceScene(createScreen(GameScreen::SubLevel), Transition::fade(1.0));
+}

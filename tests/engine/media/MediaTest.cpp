@@ -1,0 +1,320 @@
+// Images, labels and particle systems on real files: PNGs drawn by the tests, the build's
+// copy of the game's font, particle files written by the tests.
+
+#include "engine/actions/Animate.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/media/Label.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/TextureCache.h"
+#include "engine/scene/ProgressBar.h"
+#include "tests/engine/media/Fixtures.h"
+
+#include <SDL_ttf.h>
+#include <fstream>
+#include <memory>
+
+namespace engine {
+namespace {
+
+using testing::TempFolder;
+using testing::writePng;
+using testing::writeSolidPng;
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+
+class MediaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::instance().reset();
+        setAssetSearchPath({folder.path(), TEST_FONT_DIR});
+        textures = std::make_shared<TextureCache>();
+        setImageSizeProvider(textures);
+        setLogSink([this](LogPriority, const std::string&, const std::string& text) {
+            logLines.push_back(text);
+        });
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        setImageSizeProvider(nullptr);
+        setLogSink(nullptr);
+        setAssetSearchPath({});
+        closeFonts();
+    }
+
+    int linesNaming(const std::string& name) const {
+        int count = 0;
+        for (const std::string& line : logLines)
+            count += line.find(name) != std::string::npos;
+        return count;
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            Director::instance().tick(1.0 / 60.0);
+    }
+
+    TempFolder folder;
+    std::shared_ptr<TextureCache> textures;
+    std::vector<std::string> logLines;
+};
+
+// --- images ------------------------------------------------------------------------------------
+
+TEST_F(MediaTest, DecodedImageKeepsItsSizeAndPixelsInRgbaOrderTopRowFirst) {
+    // Red on the top row, blue below; the left column half transparent.
+    writePng(folder.file("rows.png"), 3, 2, [](int x, int y) {
+        Color4B c = y == 0 ? kRed : kBlue;
+        if (x == 0)
+            c.a = 128;
+        return c;
+    });
+    Ref<Sprite> sprite = Sprite::create("rows.png");
+    EXPECT_TRUE(sprite->hasImage());
+    EXPECT_EQ(sprite->contentSize(), Size(3, 2));
+
+    const Bitmap* bitmap = textures->image("rows.png");
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->pixelAt(2, 0), packRgba(255, 0, 0, 255));
+    EXPECT_EQ(bitmap->pixelAt(2, 1), packRgba(0, 0, 255, 255));
+    EXPECT_EQ(bitmap->pixelAt(0, 1), packRgba(0, 0, 255, 128));
+}
+
+TEST_F(MediaTest, FrameAnimationTakesTheSizeOfEachFrame) {
+    writeSolidPng(folder.file("wheel1.png"), 10, 10, kRed);
+    writeSolidPng(folder.file("wheel2.png"), 40, 30, kBlue);
+    Ref<Scene> scene = Scene::create();
+    Ref<Sprite> sprite = Sprite::create("wheel1.png");
+    scene->addChild(sprite);
+    Director::instance().runWithScene(scene);
+
+    sprite->runAction(Animate::create(Animation::create({"wheel1.png", "wheel2.png"}, 0.5f)));
+    frames(1);
+    EXPECT_EQ(sprite->image(), "wheel1.png");
+    EXPECT_EQ(sprite->contentSize(), Size(10, 10));
+    frames(30);
+    EXPECT_EQ(sprite->image(), "wheel2.png");
+    EXPECT_EQ(sprite->contentSize(), Size(40, 30));
+}
+
+TEST_F(MediaTest, MissingOrUndecodableImageMeasuresZeroAndIsLoggedOncePerRun) {
+    std::ofstream(folder.file("not a picture.png")) << "this is text, not a PNG";
+    for (const std::string name : {"nowhere.png", "not a picture.png"}) {
+        SCOPED_TRACE(name);
+        for (int i = 0; i < 3; ++i) {
+            Ref<Sprite> sprite = Sprite::create(name);
+            EXPECT_FALSE(sprite->hasImage());
+            EXPECT_EQ(sprite->contentSize(), Size(0, 0));
+            EXPECT_EQ(textures->image(name), nullptr);
+        }
+        // A second cache (a restarted platform) does not report the name again.
+        TextureCache other;
+        EXPECT_FALSE(other.imageSize(name).has_value());
+        EXPECT_EQ(linesNaming(name), 1);
+    }
+}
+
+// Records which bitmaps are destroyed, as the renderer does to release device textures.
+class DestroyedBitmaps : public BitmapObserver {
+public:
+    DestroyedBitmaps() { addBitmapObserver(this); }
+    ~DestroyedBitmaps() override { removeBitmapObserver(this); }
+    void bitmapDestroyed(uint64_t id) override { ids.push_back(id); }
+    std::vector<uint64_t> ids;
+};
+
+TEST_F(MediaTest, PurgeKeepsOnlyImagesThatNodesNameAndDestroysTheRest) {
+    for (const char* name : {"old.png", "kept.png", "hidden.png", "bar.png", "spark.png"})
+        writeSolidPng(folder.file(name), 4, 4, kRed);
+    std::ofstream(folder.file("spark.plist"))
+        << "<plist><dict><key>maxParticles</key><integer>5</integer>"
+           "<key>textureFileName</key><string>spark.png</string></dict></plist>";
+
+    Ref<Scene> before = Scene::create();
+    before->addChild(Sprite::create("old.png"));
+    before->addChild(Sprite::create("kept.png"));
+
+    Ref<Scene> after = Scene::create();
+    Ref<Node> holder = Node::create();
+    after->addChild(holder);
+    holder->addChild(Sprite::create("kept.png"));
+    Ref<Sprite> hidden = Sprite::create("hidden.png");
+    hidden->setVisible(false);
+    holder->addChild(hidden);
+    after->addChild(ProgressBar::create(Sprite::create("bar.png")));
+    after->addChild(ParticleSystem::create("spark.plist"));
+
+    const uint64_t oldId = textures->image("old.png")->id();
+    DestroyedBitmaps destroyed;
+    textures->purgeUnused({after.get()});
+
+    EXPECT_FALSE(textures->holds("old.png"));
+    for (const char* name : {"kept.png", "hidden.png", "bar.png", "spark.png"})
+        EXPECT_TRUE(textures->holds(name)) << name;
+    EXPECT_EQ(destroyed.ids, std::vector<uint64_t>{oldId});
+    // A purged image that is asked for again is decoded again.
+    EXPECT_NE(textures->image("old.png"), nullptr);
+}
+
+// --- labels ------------------------------------------------------------------------------------
+
+TEST_F(MediaTest, LabelMeasuresItsRenderedTextAndGrowsByTheOutline) {
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont((std::string(TEST_FONT_DIR) + "/arial.ttf").c_str(), 32);
+    ASSERT_NE(font, nullptr);
+    int width = 0, height = 0;
+    TTF_SizeUTF8(font, "42%", &width, &height);
+    TTF_CloseFont(font);
+    TTF_Quit();
+
+    Ref<Label> label = Label::create("42%", "arial.ttf", 32);
+    EXPECT_EQ(label->contentSize(), Size(float(width), float(height)));
+    EXPECT_EQ(label->anchorPoint(), Vec2(0.5f, 0.5f));
+
+    label->setOutline({0, 0, 0, 255}, 3);
+    EXPECT_EQ(label->contentSize(), Size(float(width + 6), float(height + 6)));
+
+    const uint64_t before = label->bitmap()->id();
+    label->setString("100%");
+    EXPECT_GT(label->contentSize().width, float(width + 6));
+    EXPECT_NE(label->bitmap()->id(), before);
+
+    label->setString("");
+    EXPECT_EQ(label->contentSize(), Size(0, 0));
+    EXPECT_EQ(label->bitmap(), nullptr);
+}
+
+TEST_F(MediaTest, LabelDrawsFillInsideItsOutline) {
+    Ref<Label> label = Label::create("I", "arial.ttf", 60);
+    label->setTextColor({255, 255, 0, 255});
+    label->setOutline({0, 0, 255, 255}, 4);
+    const Bitmap& bitmap = *label->bitmap();
+    // Along the middle row, from the left: clear, outline, fill, outline, clear.
+    const int y = bitmap.height() / 2;
+    std::string runs;
+    for (int x = 0; x < bitmap.width(); ++x) {
+        const uint32_t p = bitmap.pixelAt(x, y);
+        const char kind = p >> 24 < 128                              ? '.'
+                          : p == packRgba(255, 255, 0, 255)          ? 'F'
+                          : (p & 0xffffff) == packRgba(0, 0, 255, 0) ? 'O'
+                                                                     : '~';
+        if (kind != '~' && (runs.empty() || runs.back() != kind))
+            runs += kind;
+    }
+    EXPECT_EQ(runs, ".OFO.");
+}
+
+TEST_F(MediaTest, LabelWithMissingFontMeasuresZeroAndIsLoggedOnce) {
+    for (int i = 0; i < 3; ++i) {
+        Ref<Label> label = Label::create("hello", "no such font.ttf", 20);
+        EXPECT_EQ(label->contentSize(), Size(0, 0));
+        EXPECT_EQ(label->bitmap(), nullptr);
+    }
+    EXPECT_EQ(linesNaming("no such font.ttf"), 1);
+}
+
+// --- particle systems --------------------------------------------------------------------------
+
+// Particles that never move: born at the source, living 10 s, 60 per second.
+void writeStillParticles(const TempFolder& folder, const std::string& name) {
+    std::ofstream(folder.file(name)) << "<plist><dict>"
+                                        "<key>maxParticles</key><integer>100</integer>"
+                                        "<key>particleLifespan</key><real>10</real>"
+                                        "<key>emissionRate</key><real>60</real>"
+                                        "<key>startParticleSize</key><real>8</real>"
+                                        "<key>sourcePositionx</key><real>12</real>"
+                                        "<key>sourcePositiony</key><real>34</real>"
+                                        "<key>textureFileName</key><string>dot.png</string>"
+                                        "</dict></plist>";
+}
+
+// World positions of the live particles, as the renderer draws them.
+std::vector<Vec2> worldPositions(const ParticleSystem& system) {
+    std::vector<Vec2> points;
+    const Affine world = system.nodeToWorldTransform();
+    for (const Particle& particle : system.emitter().particles())
+        points.push_back(world.apply(particle.position));
+    return points;
+}
+
+struct MoveCase {
+    ParticlePositionType type;
+    Vec2 firstParticleAfterMove; // the node moves from (100, 100) to (300, 100)
+};
+
+class ParticleMoveTest : public MediaTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(ParticleMoveTest, ParticlesStayInTheWorldOrFollowTheNode) {
+    writeSolidPng(folder.file("dot.png"), 4, 4, kRed);
+    writeStillParticles(folder, "still.plist");
+    Ref<Scene> scene = Scene::create();
+    Ref<Node> parent = Node::create();
+    parent->setScale(2); // the emitter's units are the node's: a scaled parent must not matter
+    parent->setPosition(0, 0);
+    scene->addChild(parent);
+    Ref<ParticleSystem> system = ParticleSystem::create("still.plist", GetParam().type);
+    EXPECT_EQ(system->position(), Vec2(12, 34));
+    system->setPosition(50, 50); // (100, 100) in the world
+    parent->addChild(system);
+    Director::instance().runWithScene(scene);
+
+    frames(1); // 60 particles a second: one per frame
+    ASSERT_EQ(system->emitter().particleCount(), 1);
+    EXPECT_EQ(worldPositions(*system)[0], Vec2(100, 100));
+
+    system->setPosition(150, 50);
+    frames(1);
+    ASSERT_EQ(system->emitter().particleCount(), 2);
+    const Vec2 first = worldPositions(*system)[0]; // no particle died: birth order
+    EXPECT_NEAR(first.x, GetParam().firstParticleAfterMove.x, 1e-3);
+    EXPECT_NEAR(first.y, GetParam().firstParticleAfterMove.y, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(PositionTypes, ParticleMoveTest,
+                         ::testing::Values(MoveCase{ParticlePositionType::Free, {100, 100}},
+                                           MoveCase{ParticlePositionType::Relative, {300, 100}}));
+
+TEST_F(MediaTest, ParticleSystemRunsOnlyInTheRunningSceneAndStopsAndResets) {
+    writeSolidPng(folder.file("dot.png"), 4, 4, kRed);
+    writeStillParticles(folder, "still.plist");
+    Ref<ParticleSystem> system = ParticleSystem::create("still.plist");
+    EXPECT_TRUE(textures->holds("dot.png")); // the texture is decoded when the system is made
+
+    Ref<Scene> scene = Scene::create();
+    scene->addChild(system);
+    frames(5); // not in the running scene: nothing happens
+    EXPECT_EQ(system->emitter().particleCount(), 0);
+
+    Director::instance().runWithScene(scene);
+    frames(10);
+    EXPECT_EQ(system->emitter().particleCount(), 10);
+
+    system->stopSystem();
+    frames(10);
+    EXPECT_FALSE(system->isActive());
+    EXPECT_EQ(system->emitter().particleCount(), 10); // live ones live on
+
+    system->resetSystem();
+    EXPECT_EQ(system->emitter().particleCount(), 0);
+    frames(3);
+    EXPECT_EQ(system->emitter().particleCount(), 3);
+}
+
+TEST_F(MediaTest, ParticleSystemCreatedStoppedWaitsForReset) {
+    writeStillParticles(folder, "still.plist");
+    Ref<Scene> scene = Scene::create();
+    Ref<ParticleSystem> system =
+        ParticleSystem::create("still.plist", ParticlePositionType::Free, EmitterStart::Stopped);
+    scene->addChild(system);
+    Director::instance().runWithScene(scene);
+    frames(10);
+    EXPECT_EQ(system->emitter().particleCount(), 0);
+    system->resetSystem();
+    frames(2);
+    EXPECT_EQ(system->emitter().particleCount(), 2);
+}
+
+} // namespace
+} // namespace engine
