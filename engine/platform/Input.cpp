@@ -126,4 +126,33 @@ void SdlInput::poll(InputSink& sink) {
     }
 }
 
+void ScriptedInput::add(Event event) {
+    auto at =
+        std::upper_bound(m_events.begin() + static_cast<std::ptrdiff_t>(m_next), m_events.end(),
+                         event.time, [](double time, const Event& e) { return time < e.time; });
+    m_events.insert(at, event);
+}
+
+void ScriptedInput::tapAt(double seconds, Vec2 location) {
+    add({seconds, false, TouchPhase::Began, location});
+    add({seconds + Director::instance().animationInterval(), false, TouchPhase::Ended, location});
+}
+
+void ScriptedInput::backKeyAt(double seconds) {
+    add({seconds, true, TouchPhase::Began, {}});
+    add({seconds, true, TouchPhase::Ended, {}});
+}
+
+// An event is due once the game clock has reached its time (within a rounding error).
+void ScriptedInput::poll(InputSink& sink) {
+    const double now = Director::instance().gameTime() + 1e-9;
+    for (; m_next < m_events.size() && m_events[m_next].time <= now; ++m_next) {
+        const Event& event = m_events[m_next];
+        if (event.isKey)
+            sink.key(KeyCode::Back, event.phase == TouchPhase::Began);
+        else
+            sink.touch(event.phase, 0, event.location);
+    }
+}
+
 } // namespace engine

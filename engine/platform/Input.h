@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <deque>
 #include <map>
+#include <vector>
 
 namespace engine {
 
@@ -72,6 +73,28 @@ private:
     bool m_mouseDown = false;
     Vec2 m_mouseAt;
     std::map<SDL_FingerID, std::pair<int, Vec2>> m_fingers; // SDL finger -> our id, location
+};
+
+// Taps and back keys at given game times: a recorded script, as tests and screenshot tours
+// give them on the command line. A tap is a touch (id 0) that goes down at its time and up
+// one logic step later, where it went down.
+class ScriptedInput final : public InputSource {
+public:
+    void tapAt(double seconds, Vec2 location);
+    void backKeyAt(double seconds);
+    void poll(InputSink& sink) override;
+
+private:
+    struct Event {
+        double time = 0;
+        bool isKey = false;
+        TouchPhase phase = TouchPhase::Began;
+        Vec2 location;
+    };
+    void add(Event event);
+
+    std::vector<Event> m_events; // in time order
+    size_t m_next = 0;
 };
 
 } // namespace engine

@@ -58,6 +58,34 @@ bool parseTimes(const std::string& text, std::vector<double>& times) {
     return !times.empty();
 }
 
+// "--tap T:X,Y" (a tap at game time T on design point X, Y) and "--back-key T".
+bool addScriptedInput(const std::string& flag, const std::string& value, PlatformOptions& options) {
+    auto script = std::dynamic_pointer_cast<ScriptedInput>(options.inputSource);
+    if (!script) {
+        if (options.inputSource)
+            return false;
+        script = std::make_shared<ScriptedInput>();
+        options.inputSource = script;
+    }
+    double time = 0, x = 0, y = 0;
+    if (flag == "--back-key") {
+        if (!parseNumber(value, time) || time < 0)
+            return false;
+        script->backKeyAt(time);
+        return true;
+    }
+    const size_t colon = value.find(':');
+    const size_t comma = value.find(',', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || comma == std::string::npos)
+        return false;
+    if (!parseNumber(value.substr(0, colon), time) || time < 0 ||
+        !parseNumber(value.substr(colon + 1, comma - colon - 1), x) ||
+        !parseNumber(value.substr(comma + 1), y))
+        return false;
+    script->tapAt(time, {static_cast<float>(x), static_cast<float>(y)});
+    return true;
+}
+
 } // namespace
 
 bool parseCommandLine(int argc, const char* const* argv, PlatformOptions& options,
@@ -96,6 +124,8 @@ bool parseCommandLine(int argc, const char* const* argv, PlatformOptions& option
             valid = parseTimes(value, options.screenshotTimes);
         } else if (flag == "--assets") {
             options.assetSearchPath.push_back(value);
+        } else if (flag == "--tap" || flag == "--back-key") {
+            valid = addScriptedInput(flag, value, options);
         } else {
             error = "unknown argument " + flag;
             return false;

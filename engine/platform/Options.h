@@ -59,6 +59,7 @@ std::string defaultAssetFolder();
 // Reads the options from a command line:
 //   --headless  --fullscreen  --window WIDTHxHEIGHT  --data-dir DIR  --seed N
 //   --quit-after SECONDS  --screenshots DIR  --screenshot-at T[,T...]  --assets DIR
+//   --tap T:X,Y  (a tap at game time T on design point X, Y; repeatable)  --back-key T
 // (--assets may be repeated; folders are searched in the order given). Unknown arguments
 // are an error. Returns false with a message in `error`.
 bool parseCommandLine(int argc, const char* const* argv, PlatformOptions& options,
