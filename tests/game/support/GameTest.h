@@ -10,6 +10,7 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Files.h"
 #include "engine/director/Director.h"
+#include "engine/media/Label.h"
 #include "engine/media/TextureCache.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameState.h"
@@ -44,6 +45,7 @@ protected:
         engine::Director::instance().reset();
         engine::setAudioEngine(nullptr);
         engine::setImageSizeProvider(nullptr);
+        engine::closeFonts();
         engine::closeSharedStore();
         resetGameState();
     }
