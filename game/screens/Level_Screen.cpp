@@ -13,9 +13,6 @@
 using namespace engine;
 
 namespace {
-constexpr uint8_t kArrowEnabled = 255;
-constexpr uint8_t kArrowDimmed = 150;
-constexpr float kPageWidth = 1300;
 constexpr int kLastPage = 2;
 } // namespace
 
@@ -39,8 +36,6 @@ Level_Screen::Level_Screen() {
     m_background = background;
 
     Ref<Layer> pageLayer = Layer::create();
-    // The page shown last time is shown again.
-    pageLayer->setPosition(LevelLayerMaintain);
     addChild(pageLayer, 0);
     m_pageLayer = pageLayer;
 
@@ -51,7 +46,7 @@ Level_Screen::Level_Screen() {
 
     for (int k = 1; k <= 3; ++k) {
         Ref<Sprite> category = Sprite::create(assetName("LevelScreen_Level%d.png", k));
-        category->setPosition(512 + kPageWidth * static_cast<float>(k - 1), 384);
+        category->setPosition(512 + PageSlider::kPageWidth * static_cast<float>(k - 1), 384);
         m_pageLayer->addChild(category, 0);
         m_categories[k - 1] = category;
 
@@ -77,10 +72,10 @@ Level_Screen::Level_Screen() {
     addChild(home, 10);
     m_home = home;
 
-    if (LevelCounter == 0)
-        m_previousArrow->setOpacity(kArrowDimmed);
-    if (LevelCounter == kLastPage)
-        m_nextArrow->setOpacity(kArrowDimmed);
+    // The page shown last time is shown again.
+    m_pages.emplace(m_pageLayer, m_nextArrow, m_previousArrow, kLastPage, LevelCounter,
+                    LevelLayerMaintain);
+    m_pages->restore();
 
     if (isIphone5)
         setScaleX(0.8f);
@@ -103,7 +98,7 @@ void Level_Screen::update(float) {
 void Level_Screen::onTouchBegan(Vec2 location) {
     m_touchPoint = convertToNodeSpace(location);
     m_pageTouchPoint = m_pageLayer->convertToNodeSpace(location);
-    const bool pagesSliding = m_pageLayer->numberOfRunningActions() > 0;
+    const bool pagesSliding = m_pages->isSliding();
 
     if (m_home->boundingBox().contains(m_touchPoint)) {
         audio().playEffect("tap button.mp3");
@@ -112,18 +107,7 @@ void Level_Screen::onTouchBegan(Vec2 location) {
             "HomeRedirect", [this](float) { HomeRedirect(); }, 1.0f);
         enableTouchInput(false);
     }
-
-    if (m_nextArrow->boundingBox().contains(m_touchPoint) &&
-        m_nextArrow->opacity() == kArrowEnabled && !pagesSliding) {
-        audio().playEffect("tap button.mp3");
-        pressButton(m_nextArrow, 0.2f);
-        slidePages(+1);
-    } else if (m_previousArrow->boundingBox().contains(m_touchPoint) &&
-               m_previousArrow->opacity() == kArrowEnabled && !pagesSliding) {
-        audio().playEffect("tap button.mp3");
-        pressButton(m_previousArrow, 0.2f);
-        slidePages(-1);
-    }
+    m_pages->touch(m_touchPoint);
 
     for (int k = 1; k <= 3; ++k) {
         Sprite* category = m_categories[k - 1];
@@ -134,23 +118,6 @@ void Level_Screen::onTouchBegan(Vec2 location) {
                 "Redirect", [this](float) { Redirect(); }, 1.0f);
             enableTouchInput(false);
         }
-    }
-}
-
-// Moves one page on (+1) or back (-1) and keeps the arrows' dim state in step.
-void Level_Screen::slidePages(int direction) {
-    LevelCounter += direction;
-    m_pageLayer->runAction(Sequence::create(
-        {MoveBy::create(1.0, {-kPageWidth * static_cast<float>(direction), 0}),
-         CallFunc::create([this] { LevelLayerMaintain = m_pageLayer->position(); })}));
-    if (direction > 0) {
-        m_previousArrow->setOpacity(kArrowEnabled);
-        if (LevelCounter == kLastPage)
-            m_nextArrow->setOpacity(kArrowDimmed);
-    } else {
-        m_nextArrow->setOpacity(kArrowEnabled);
-        if (LevelCounter == 0)
-            m_previousArrow->setOpacity(kArrowDimmed);
     }
 }
 

@@ -7,6 +7,9 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/screens/PageSlider.h"
+
+#include <optional>
 
 class Hand_Indication;
 
@@ -28,7 +31,6 @@ protected:
 
 private:
     void onTouchBegan(engine::Vec2 location);
-    void slidePages(int direction);
     void HomeRedirect();
     void Redirect();
 
@@ -40,6 +42,7 @@ private:
     engine::Sprite* m_nextArrow = nullptr;
     engine::Sprite* m_previousArrow = nullptr;
     engine::Sprite* m_home = nullptr;
+    std::optional<PageSlider> m_pages;
     engine::Vec2 m_touchPoint;
     engine::Vec2 m_pageTouchPoint;
 };

@@ -20,9 +20,6 @@ namespace {
 
 constexpr uint8_t kUnlocked = 255;
 constexpr uint8_t kLocked = 150;
-constexpr uint8_t kArrowEnabled = 255;
-constexpr uint8_t kArrowDimmed = 150;
-constexpr float kPageWidth = 1300;
 
 // The view pictures of each category (index = category).
 const char* const kViewImages[4] = {"", "SubLevelScreen_L1_%d.png", "SubLevelScreen_L2_%d.png",
@@ -69,7 +66,8 @@ SubLevel_Screen::SubLevel_Screen() : m_category(WhichSubCatagory) {
         for (int n = 1; n <= views; ++n) {
             Ref<Sprite> view = Sprite::create(assetName(kViewImages[m_category], n));
             const int page = (n - 1) / 4;
-            view->setPosition(kSlots[(n - 1) % 4] + Vec2{kPageWidth * static_cast<float>(page), 0});
+            view->setPosition(kSlots[(n - 1) % 4] +
+                              Vec2{PageSlider::kPageWidth * static_cast<float>(page), 0});
             view->setOpacity(kLocked);
             if (unlocked >= n)
                 view->setOpacity(kUnlocked);
@@ -90,11 +88,9 @@ SubLevel_Screen::SubLevel_Screen() : m_category(WhichSubCatagory) {
         addChild(previous, 0);
         m_previousArrow = previous;
 
-        m_pageLayer->setPosition(SubLevelMaintain[m_category]);
-        if (SubLevelCounter[m_category] == 0)
-            m_previousArrow->setOpacity(kArrowDimmed);
-        if (SubLevelCounter[m_category] == lastPage(m_category))
-            m_nextArrow->setOpacity(kArrowDimmed);
+        m_pages.emplace(m_pageLayer, m_nextArrow, m_previousArrow, lastPage(m_category),
+                        SubLevelCounter[m_category], SubLevelMaintain[m_category]);
+        m_pages->restore();
     }
 
     Ref<Sprite> home = Sprite::create("Home.png");
@@ -141,18 +137,8 @@ void SubLevel_Screen::onTouchBegan(Vec2 location) {
         return;
 
     m_pageTouchPoint = m_pageLayer->convertToNodeSpace(location);
-    const bool pagesSliding = m_pageLayer->numberOfRunningActions() > 0;
-    if (m_nextArrow->boundingBox().contains(m_touchPoint) &&
-        m_nextArrow->opacity() == kArrowEnabled && !pagesSliding) {
-        audio().playEffect("tap button.mp3");
-        pressButton(m_nextArrow, 0.2f);
-        slidePages(+1);
-    } else if (m_previousArrow->boundingBox().contains(m_touchPoint) &&
-               m_previousArrow->opacity() == kArrowEnabled && !pagesSliding) {
-        audio().playEffect("tap button.mp3");
-        pressButton(m_previousArrow, 0.2f);
-        slidePages(-1);
-    }
+    const bool pagesSliding = m_pages->isSliding();
+    m_pages->touch(m_touchPoint);
 
     for (size_t i = 0; i < m_views.size(); ++i) {
         Sprite* view = m_views[i];
@@ -170,26 +156,6 @@ void SubLevel_Screen::onTouchBegan(Vec2 location) {
         scheduleOnce(
             "Redirect", [this](float) { Redirect(); }, 1.0f);
         enableTouchInput(false);
-    }
-}
-
-void SubLevel_Screen::slidePages(int direction) {
-    int& page = SubLevelCounter[m_category];
-    page += direction;
-    const int category = m_category;
-    m_pageLayer->runAction(
-        Sequence::create({MoveBy::create(1.0, {-kPageWidth * static_cast<float>(direction), 0}),
-                          CallFunc::create([this, category] {
-                              SubLevelMaintain[category] = m_pageLayer->position();
-                          })}));
-    if (direction > 0) {
-        m_previousArrow->setOpacity(kArrowEnabled);
-        if (page == lastPage(m_category))
-            m_nextArrow->setOpacity(kArrowDimmed);
-    } else {
-        m_nextArrow->setOpacity(kArrowEnabled);
-        if (page == 0)
-            m_previousArrow->setOpacity(kArrowDimmed);
     }
 }
 
