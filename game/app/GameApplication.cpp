@@ -7,6 +7,7 @@
 #include "game/core/Navigation.h"
 #include "game/core/Progress.h"
 #include "game/host/BridgeClass.h"
+#include "game/minigames/fuel/PetrolView.h"
 #include "game/screens/First_Screen.h"
 #include "game/screens/Level_Screen.h"
 #include "game/screens/MainScreen.h"
@@ -79,6 +80,7 @@ void registerGameScreens() {
     registerScreen(GameScreen::Main, &MainScreen::createScene);
     registerScreen(GameScreen::Level, &Level_Screen::createScene);
     registerScreen(GameScreen::SubLevel, &SubLevel_Screen::createScene);
+    registerScreen(GameScreen::FuelStation, &PetrolView::createScene);
 }
 
 void startGame(void*) {

@@ -1,0 +1,155 @@
+// Pictures of the fuel station at each step, drawn offscreen by the SDL renderer at 1280 x 768
+// (the wide window the art is made for, where the window's stretch undoes the scene's 0.8
+// squeeze), and what must show in them. The PNGs go to $FUEL_SCREENSHOT_DIR, or to
+// "screens" in this test's build folder, to be looked at.
+
+#include "engine/media/Bitmap.h"
+#include "engine/render/SdlRenderer.h"
+#include "game/screens/ExitPopup.h"
+#include "game/screens/SettingPanel.h"
+#include "tests/game/minigames/fuel/FuelStationTest.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 768;
+
+class FuelScreenshots : public fuel_testing::FuelStationTest {
+protected:
+    void SetUp() override {
+        FuelStationTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        window = SDL_CreateWindow("fuel", 0, 0, kWidth, kHeight, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        sdlRenderer = SDL_CreateRenderer(window, -1, 0);
+        ASSERT_NE(sdlRenderer, nullptr) << SDL_GetError();
+        renderer = std::make_unique<SdlRenderer>(sdlRenderer, *textures);
+        const char* dir = std::getenv("FUEL_SCREENSHOT_DIR");
+        folder = dir ? dir : std::string(TEST_OUTPUT_DIR) + "/screens";
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (sdlRenderer)
+            SDL_DestroyRenderer(sdlRenderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_Quit();
+        FuelStationTest::TearDown();
+    }
+
+    // Draws the frame, saves it as <vehicle>_<step>.png and returns it.
+    Ref<Bitmap> shoot(const std::string& step) {
+        renderer->drawFrame(director());
+        Ref<Bitmap> frame = renderer->readFrame();
+        EXPECT_TRUE(frame) << step;
+        if (frame) {
+            const std::string name = "vehicle" + std::to_string(WhichTruck) + "_" + step + ".png";
+            EXPECT_TRUE(savePng(*frame, folder + "/" + name));
+        }
+        renderer->present();
+        return frame;
+    }
+
+    // The pixel where a scene point is drawn.
+    static uint32_t pixel(const Bitmap& frame, Vec2 scenePoint) {
+        const int x = static_cast<int>(scenePoint.x * kWidth / 1024.0f);
+        const int y = static_cast<int>(kHeight - scenePoint.y);
+        return frame.pixelAt(x, y);
+    }
+
+    // Colours equal but for rounding in the drawing and the renderer.
+    static bool near(uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int ca = static_cast<int>((a >> shift) & 0xff);
+            const int cb = static_cast<int>((b >> shift) & 0xff);
+            if (std::abs(ca - cb) > 3)
+                return false;
+        }
+        return true;
+    }
+
+    // The whole refuelling of one vehicle, pictured at each step.
+    void picture(int vehicle) {
+        PetrolView* view = open(vehicle);
+        advance(4);
+        shoot("01_driving_in");
+        advance(4.1);
+        const Ref<Bitmap> arrived = shoot("02_arrived");
+        const Vec2 cap = onScreen(view->tankCap());
+        const Vec2 gauge = view->convertToWorldSpace({966, 546});
+
+        tap(cap);
+        advance(0.9);
+        const Ref<Bitmap> open = shoot("03_cap_open_drag_hint");
+        EXPECT_TRUE(near(pixel(*open, cap), packRgba(0x3d, 0x2b, 0x26, 255)))
+            << "the dark filler hole";
+
+        grab(view);
+        const Vec2 from = handlePoint(view);
+        const Vec2 to = overTank(view);
+        for (int i = 1; i <= 10; ++i) {
+            touchMove(from + (to - from) * (static_cast<float>(i) / 20.0f));
+            frames(1);
+        }
+        shoot("04_nozzle_dragged");
+        moveNozzleAndLift(from + (to - from) * 0.5f, to);
+        advance(1.2);
+        const Ref<Bitmap> docked = shoot("05_nozzle_in_tank_gauge_in");
+        EXPECT_NE(pixel(*docked, gauge), pixel(*arrived, gauge)) << "the gauge has come";
+        advance(4);
+        shoot("06_filling");
+        advance(4 + 0.5 + 0.5 + 0.5 + 0.5 + 1.1);
+        const Ref<Bitmap> back = shoot("07_nozzle_back");
+        EXPECT_EQ(pixel(*back, gauge), pixel(*arrived, gauge)) << "the gauge has gone";
+
+        if (view->hasAirPump()) {
+            shoot("08_air_pump_in");
+            tap(onScreen(view->airPump()));
+            advance(1.0);
+            shoot("09_first_press");
+            advance(1.3);
+            tap(onScreen(view->airPump()));
+            advance(2.3);
+            shoot("10_after_two_presses");
+            tap(onScreen(view->airPump()));
+            advance(2.3);
+        }
+        advance(0.5 + 1.0 + 3.0);
+        shoot("11_driving_out");
+        advance(5.0 + 1.0 + 0.2);
+        const Ref<Bitmap> done = shoot("12_next");
+        const Vec2 next = onScreen(view->settingPanel()->nextButton());
+        EXPECT_NE(pixel(*done, next), pixel(*arrived, next)) << "Next shows";
+
+        tap(menuPoint(view));
+        advance(0.5);
+        shoot("13_popup");
+        EXPECT_TRUE(view->popup()->isOpen());
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::string folder;
+};
+
+TEST_F(FuelScreenshots, Vehicle1) {
+    picture(1);
+}
+
+TEST_F(FuelScreenshots, Vehicle9) {
+    picture(9);
+}
+
+} // namespace
