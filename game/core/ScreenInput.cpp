@@ -13,6 +13,9 @@ void listenForTouches(Node* screen, TouchHandler began, TouchHandler moved, Touc
         return true;
     };
     listener->onMoved = std::move(moved);
+    // A touch the system takes away (the window lost focus) ends where it was, so nothing
+    // stays dragged without a finger.
+    listener->onCancelled = ended;
     listener->onEnded = std::move(ended);
     screen->addListener(listener);
 }

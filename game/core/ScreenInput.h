@@ -10,7 +10,8 @@
 
 using TouchHandler = std::function<void(const engine::Touch&)>;
 
-// `began` runs on touch-began, and the touch is claimed whatever it does.
+// `began` runs on touch-began, and the touch is claimed whatever it does; a cancelled touch
+// is handled as ended.
 void listenForTouches(engine::Node* screen, TouchHandler began, TouchHandler moved = {},
                       TouchHandler ended = {});
 // Calls `onRelease` when the back key (code 6) is released; other keys are ignored.
