@@ -8,6 +8,7 @@
 #include "game/core/Progress.h"
 #include "game/host/BridgeClass.h"
 #include "game/minigames/fuel/PetrolView.h"
+#include "game/minigames/wash/TruckWashView.h"
 #include "game/screens/First_Screen.h"
 #include "game/screens/Level_Screen.h"
 #include "game/screens/MainScreen.h"
@@ -81,6 +82,7 @@ void registerGameScreens() {
     registerScreen(GameScreen::Level, &Level_Screen::createScene);
     registerScreen(GameScreen::SubLevel, &SubLevel_Screen::createScene);
     registerScreen(GameScreen::FuelStation, &PetrolView::createScene);
+    registerScreen(GameScreen::TruckWash, &TruckWashView::createScene);
 }
 
 void startGame(void*) {
