@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <deque>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -38,6 +39,9 @@ public:
     virtual ~InputSource() = default;
     // Delivers everything that happened since the last poll.
     virtual void poll(InputSink& sink) = 0;
+    // A PNG file the source wants of the frame as it stands after its poll (a bot recording
+    // what it saw), or empty. Asked once after every poll.
+    virtual std::string takeScreenshotRequest() { return {}; }
 };
 
 // Touches and keys from SDL events. The platform hands it every event it does not handle

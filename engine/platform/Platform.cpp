@@ -198,8 +198,12 @@ void Platform::run() {
 void Platform::step() {
     takeDueScreenshots();
     m_sdlInput.poll(m_sink);
-    if (m_options.inputSource)
+    if (m_options.inputSource) {
         m_options.inputSource->poll(m_sink);
+        const std::string wanted = m_options.inputSource->takeScreenshotRequest();
+        if (!wanted.empty() && !saveScreenshot(wanted))
+            log(LogPriority::Warning, "platform", "could not save %s", wanted.c_str());
+    }
     Director& director = Director::instance();
     director.tick(director.animationInterval());
     purgeAfterSceneChange();

@@ -8,6 +8,7 @@
 #include "game/core/Progress.h"
 #include "game/host/BridgeClass.h"
 #include "game/minigames/fuel/PetrolView.h"
+#include "game/minigames/jigsaw/JigsawView.h"
 #include "game/minigames/wash/TruckWashView.h"
 #include "game/screens/First_Screen.h"
 #include "game/screens/Level_Screen.h"
@@ -83,6 +84,7 @@ void registerGameScreens() {
     registerScreen(GameScreen::SubLevel, &SubLevel_Screen::createScene);
     registerScreen(GameScreen::FuelStation, &PetrolView::createScene);
     registerScreen(GameScreen::TruckWash, &TruckWashView::createScene);
+    registerScreen(GameScreen::Jigsaw, &JigsawView::createScene);
 }
 
 void startGame(void*) {

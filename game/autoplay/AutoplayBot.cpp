@@ -1,0 +1,144 @@
+#include "game/autoplay/AutoplayBot.h"
+
+#include "engine/director/Director.h"
+#include "game/core/GameState.h"
+#include "game/core/Navigation.h"
+
+#include <cstdio>
+#include <filesystem>
+
+using engine::Director;
+
+namespace {
+
+MiniGame miniGameOf(PlanActivity activity) {
+    return activity == PlanActivity::Jigsaw ? MiniGame::Jigsaw
+           : activity == PlanActivity::Wash ? MiniGame::Wash
+                                            : MiniGame::Fuel;
+}
+
+GameScreen screenOf(PlanActivity activity) {
+    switch (activity) {
+    case PlanActivity::House:
+        return GameScreen::House;
+    case PlanActivity::Playground:
+        return GameScreen::Playground;
+    case PlanActivity::Bridge:
+        return GameScreen::Bridge;
+    case PlanActivity::Jigsaw:
+        return GameScreen::Jigsaw;
+    case PlanActivity::Wash:
+        return GameScreen::TruckWash;
+    case PlanActivity::Fuel:
+        return GameScreen::FuelStation;
+    }
+    return GameScreen::First;
+}
+
+} // namespace
+
+AutoplayBot::AutoplayBot(std::vector<PlanItem> plan, std::string screenshotDir)
+    : m_plan(std::move(plan)), m_screenshotDir(std::move(screenshotDir)) {}
+
+void AutoplayBot::poll(engine::InputSink& sink) {
+    if (m_finished)
+        return;
+    Director& director = Director::instance();
+    switch (m_stage) {
+    case Stage::NextItem:
+        beginItem();
+        return;
+    case Stage::Pushing:
+        // The plain scene is up: the mini-game comes over it as a building view pushes it.
+        WhichTruck = m_item.number;
+        WhichSubCatagory = 1;
+        director.pushScene(createScreen(screenOf(m_item.activity)));
+        m_stage = Stage::Playing;
+        return;
+    case Stage::Playing:
+        break;
+    }
+
+    const double played = director.gameTime() - m_itemStart;
+    if (m_player->isDone(m_below.get())) {
+        m_hands.letGo(sink);
+        endItem(true, {});
+        return;
+    }
+    if (played > kItemTimeLimit) {
+        m_hands.letGo(sink);
+        endItem(false, m_player->whatItSees());
+        return;
+    }
+    if (!m_itemPictured && played >= 8) {
+        m_itemPictured = true;
+        requestScreenshot("8s");
+    }
+    if (!m_hands.isBusy())
+        m_player->act(m_hands);
+    m_hands.deliverStep(sink);
+}
+
+void AutoplayBot::beginItem() {
+    if (m_next >= m_plan.size()) {
+        finish();
+        return;
+    }
+    m_item = m_plan[m_next++];
+    m_itemStart = Director::instance().gameTime();
+    m_itemPictured = false;
+    if (isCategory(m_item.activity)) {
+        // The building activities teach the bot their views as they come into the game.
+        std::printf("failed %s: the %s activity is not part of this build\n",
+                    itemName(m_item).c_str(),
+                    itemName(m_item).substr(0, itemName(m_item).find(' ')).c_str());
+        std::fflush(stdout);
+        ++m_failed;
+        return;
+    }
+    m_below = engine::Scene::create();
+    Director::instance().clearStackAndReplace(m_below);
+    m_player = makeMiniGamePlayer(miniGameOf(m_item.activity));
+    m_stage = Stage::Pushing;
+}
+
+void AutoplayBot::endItem(bool done, const std::string& seen) {
+    const double played = Director::instance().gameTime() - m_itemStart;
+    if (done) {
+        ++m_completed;
+        std::printf("completed %s in %.1f s game time\n", itemName(m_item).c_str(), played);
+    } else {
+        ++m_failed;
+        std::printf("failed %s: %s\n", itemName(m_item).c_str(), seen.c_str());
+        requestScreenshot("failed");
+    }
+    std::fflush(stdout);
+    m_player.reset();
+    m_stage = Stage::NextItem;
+}
+
+void AutoplayBot::finish() {
+    m_finished = true;
+    std::printf("autoplay: %d completed, %d failed\n", m_completed, m_failed);
+    std::fflush(stdout);
+    Director::instance().end();
+}
+
+void AutoplayBot::requestScreenshot(const std::string& label) {
+    if (m_screenshotDir.empty())
+        return;
+    std::string name = itemName(m_item);
+    name[name.find(' ')] = '-';
+    m_screenshotWanted =
+        (std::filesystem::path(m_screenshotDir) / (name + "-" + label + ".png")).string();
+}
+
+std::string AutoplayBot::takeScreenshotRequest() {
+    std::string wanted;
+    wanted.swap(m_screenshotWanted);
+    if (!wanted.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(wanted).parent_path(), error);
+    }
+    return wanted;
+}

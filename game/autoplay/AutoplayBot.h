@@ -1,0 +1,60 @@
+#pragma once
+
+// The autoplay bot: plays the items of a plan through the real screens, acting only through
+// touches and the back key, and reports each item as the game finishes it.
+//
+// A mini-game item pushes the mini-game with its vehicle over a plain scene (set-up, as a
+// building view would push it) and plays it until the game itself ends it: the jigsaw pops
+// back, the truck wash and the fuel station show their Next button (or pop, where their
+// rule says so). A category item needs its building activity in the build; without it the
+// item fails at once, saying so.
+//
+// Prints "completed ITEM in S s game time" per item, "failed ITEM: WHAT IT LAST SAW" for an
+// item not done within 10 minutes of game time, and last "autoplay: N completed, M failed";
+// then ends the director. With a screenshot folder it keeps a picture of every item 8 s into
+// it and one of every failure.
+
+#include "game/autoplay/AutoplayPlan.h"
+#include "game/autoplay/Hands.h"
+#include "game/autoplay/MiniGamePlayers.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class AutoplayBot final : public engine::InputSource {
+public:
+    static constexpr double kItemTimeLimit = 600; // game seconds
+
+    AutoplayBot(std::vector<PlanItem> plan, std::string screenshotDir);
+
+    void poll(engine::InputSink& sink) override;
+    std::string takeScreenshotRequest() override;
+
+    int completedCount() const { return m_completed; }
+    int failedCount() const { return m_failed; }
+    bool isFinished() const { return m_finished; }
+
+private:
+    enum class Stage { NextItem, Pushing, Playing };
+
+    void beginItem();
+    void endItem(bool done, const std::string& seen);
+    void finish();
+    void requestScreenshot(const std::string& label);
+
+    std::vector<PlanItem> m_plan;
+    std::string m_screenshotDir;
+    size_t m_next = 0;
+    Stage m_stage = Stage::NextItem;
+    PlanItem m_item{PlanActivity::Jigsaw, 0};
+    double m_itemStart = 0;
+    bool m_itemPictured = false;
+    engine::Ref<engine::Scene> m_below;
+    std::unique_ptr<MiniGamePlayer> m_player;
+    Hands m_hands;
+    std::string m_screenshotWanted;
+    int m_completed = 0;
+    int m_failed = 0;
+    bool m_finished = false;
+};

@@ -1,0 +1,235 @@
+#include "game/autoplay/MiniGamePlayers.h"
+
+#include "game/autoplay/ScreenReading.h"
+#include "game/minigames/fuel/PetrolView.h"
+#include "game/minigames/jigsaw/JigsawView.h"
+#include "game/minigames/wash/TruckWashView.h"
+#include "game/screens/SettingPanel.h"
+#include "game/vehicles/PA_Trucks.h"
+
+#include <algorithm>
+
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+constexpr uint8_t kReady = 255; // the mini-games mark what a child may touch next so
+constexpr int kGlanceSteps = 6; // a child's pause between two gestures
+
+bool poppedBack(const engine::Scene* below) {
+    const engine::Director& director = engine::Director::instance();
+    return below && director.runningScene() == below && director.sceneStackSize() == 1 &&
+           !director.isInTransition();
+}
+
+bool nextShown(const SettingPanel* panel) {
+    return panel && panel->nextButton() && isShown(panel->nextButton());
+}
+
+// --- the jigsaw: every offered piece is dragged onto its place ------------------------------
+
+class JigsawPlayer final : public MiniGamePlayer {
+public:
+    void act(Hands& hands) override {
+        JigsawView* view = findInRunningScene<JigsawView>();
+        if (!view) {
+            m_seen = "no jigsaw on the screen (" + runningScreenName() + ")";
+            return;
+        }
+        m_seen = std::to_string(view->placedCount()) + " of " + std::to_string(view->partCount()) +
+                 " pieces placed";
+        if (view->isDragging())
+            return;
+        for (int k = 1; k <= view->partCount(); ++k) {
+            const engine::Sprite* thumbnail = view->thumbnail(k);
+            if (!isShown(thumbnail) || thumbnail->opacity() != kReady)
+                continue;
+            const Vec2 from = screenPointOf(thumbnail);
+            std::vector<Vec2> path{from};
+            for (Vec2 point : straightLine(from, screenPointOf(view->place(k)), 12))
+                path.push_back(point);
+            hands.drag(path);
+            // The scene takes no touches for a moment after a drop.
+            hands.wait(static_cast<int>(JigsawView::kBusyLockSeconds * 60) + 3);
+            m_seen += ", dragged piece " + std::to_string(k);
+            return;
+        }
+        m_seen += ", no piece offered";
+    }
+    bool isDone(const engine::Scene* below) const override { return poppedBack(below); }
+    std::string whatItSees() const override { return m_seen; }
+
+private:
+    std::string m_seen = "nothing yet";
+};
+
+// --- the truck wash: foam, brush and rinse, each tool in its turn ---------------------------
+
+class WashPlayer final : public MiniGamePlayer {
+public:
+    void act(Hands& hands) override {
+        TruckWashView* view = findInRunningScene<TruckWashView>();
+        if (!view) {
+            m_seen = "no truck wash on the screen (" + runningScreenName() + ")";
+            return;
+        }
+        m_view = view;
+        for (int k = 1; k <= 3; ++k) {
+            const engine::Sprite* tool = view->tool(k);
+            const Vec2 home = view->toolHome(k);
+            const Vec2 offset = tool->position() - home;
+            if (tool->opacity() != kReady || offset.x * offset.x + offset.y * offset.y > 1)
+                continue;
+            std::vector<Vec2> strokes = k == 1   ? foamStrokes()
+                                        : k == 2 ? brushStrokes()
+                                                 : rinseStrokes();
+            std::vector<Vec2> path{home};
+            for (Vec2 point : straightLine(home, strokes.front(), 10))
+                path.push_back(point);
+            path.insert(path.end(), strokes.begin(), strokes.end());
+            for (Vec2& point : path)
+                point = view->convertToWorldSpace(point);
+            hands.drag(path);
+            hands.wait(kGlanceSteps);
+            m_seen = std::string(k == 1   ? "foaming"
+                                 : k == 2 ? "brushing"
+                                          : "rinsing") +
+                     ", " + std::to_string(view->stageCounter()) + " counted";
+            return;
+        }
+        m_seen = "no tool ready";
+    }
+    bool isDone(const engine::Scene* below) const override {
+        const TruckWashView* view = findInRunningScene<TruckWashView>();
+        return poppedBack(below) || (view && nextShown(view->panel()));
+    }
+    std::string whatItSees() const override { return m_seen; }
+
+private:
+    // The guns spray a little to the left of and below the finger that holds them.
+    static constexpr Vec2 kSprayFromFinger{-100, -20};
+
+    Rect bubbleArea() const {
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (int i = 1; i <= m_view->bubbleCount(); ++i) {
+            const Vec2 at = m_view->bubble(i)->position();
+            minX = std::min(minX, at.x);
+            maxX = std::max(maxX, at.x);
+            minY = std::min(minY, at.y);
+            maxY = std::max(maxY, at.y);
+        }
+        if (minX > maxX)
+            return {300, 200, 400, 200};
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
+    // Rows over the bubbles, left and right in turn, with the gun's spray on them.
+    std::vector<Vec2> foamStrokes() const {
+        const Rect area = bubbleArea();
+        std::vector<Vec2> path;
+        bool rightwards = true;
+        for (float y = area.minY(); y <= area.maxY() + 40; y += 80) {
+            for (int step = 0; step <= 33; ++step) {
+                const float t = static_cast<float>(step) / 33;
+                path.push_back(Vec2{area.minX() + area.size.width * (rightwards ? t : 1 - t), y} -
+                               kSprayFromFinger);
+            }
+            rightwards = !rightwards;
+        }
+        return path;
+    }
+    // The brush only slides sideways: back and forth across the vehicle.
+    std::vector<Vec2> brushStrokes() const {
+        const Rect area = bubbleArea();
+        const float y = m_view->toolHome(2).y;
+        std::vector<Vec2> path;
+        for (int pass = 0; pass < 40; ++pass)
+            for (int step = 0; step <= 25; ++step) {
+                const float t = static_cast<float>(step) / 25;
+                path.push_back({area.minX() + area.size.width * (pass % 2 == 0 ? t : 1 - t), y});
+            }
+        return path;
+    }
+    // Three lines over the soapy film, again and again.
+    std::vector<Vec2> rinseStrokes() const {
+        const Rect film = m_view->waterOverlay()->boundingBox();
+        std::vector<Vec2> path;
+        for (int pass = 0; pass < 20; ++pass) {
+            const float y =
+                film.midY() + film.size.height * 0.3f * static_cast<float>(pass % 3 - 1);
+            for (int step = 0; step <= 50; ++step) {
+                const float t = static_cast<float>(step) / 50;
+                path.push_back(
+                    Vec2{film.minX() + film.size.width * (pass % 2 == 0 ? t : 1 - t), y} -
+                    kSprayFromFinger);
+            }
+        }
+        return path;
+    }
+
+    TruckWashView* m_view = nullptr;
+    std::string m_seen = "nothing yet";
+};
+
+// --- the fuel station: cap, nozzle into the tank, air pump ----------------------------------
+
+class FuelPlayer final : public MiniGamePlayer {
+public:
+    void act(Hands& hands) override {
+        PetrolView* view = findInRunningScene<PetrolView>();
+        if (!view) {
+            m_seen = "no fuel station on the screen (" + runningScreenName() + ")";
+            return;
+        }
+        // A step just taken is still settling: the station takes no touch then.
+        if (view->background()->numberOfRunningActions() > 0) {
+            m_seen = "waiting for the station";
+            return;
+        }
+        if (view->tankCap()->opacity() == kReady) {
+            hands.tap(screenPointOf(view->tankCap()));
+            m_seen = "opened the tank";
+        } else if (view->handle()->opacity() == kReady) {
+            const Rect area = PetrolView::handleArea();
+            const Vec2 handle = view->convertToWorldSpace({area.midX(), area.midY()});
+            const Vec2 tank = view->vehicleLayer()->convertToWorldSpace(
+                view->tankCap()->position() + Vec2{50, 50});
+            std::vector<Vec2> path{handle};
+            for (Vec2 point : straightLine(handle, tank, 20))
+                path.push_back(point);
+            // Held on the handle until the nozzle comes out, then carried to the tank.
+            hands.drag(path, 24);
+            m_seen = "carried the nozzle to the tank";
+        } else if (view->hasAirPump() && isShown(view->airPump()) &&
+                   view->airPump()->opacity() == kReady) {
+            hands.tap(screenPointOf(view->airPump()));
+            m_seen = "pressed the air pump (" + std::to_string(view->airPresses()) + " so far)";
+        } else {
+            m_seen = "nothing to touch";
+            return;
+        }
+        hands.wait(kGlanceSteps);
+    }
+    bool isDone(const engine::Scene* below) const override {
+        const PetrolView* view = findInRunningScene<PetrolView>();
+        return poppedBack(below) || (view && nextShown(view->settingPanel()));
+    }
+    std::string whatItSees() const override { return m_seen; }
+
+private:
+    std::string m_seen = "nothing yet";
+};
+
+} // namespace
+
+std::unique_ptr<MiniGamePlayer> makeMiniGamePlayer(MiniGame game) {
+    switch (game) {
+    case MiniGame::Jigsaw:
+        return std::make_unique<JigsawPlayer>();
+    case MiniGame::Wash:
+        return std::make_unique<WashPlayer>();
+    case MiniGame::Fuel:
+        return std::make_unique<FuelPlayer>();
+    }
+    return nullptr;
+}

@@ -1,0 +1,193 @@
+#include "game/autoplay/MonkeyBot.h"
+
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/autoplay/ScreenReading.h"
+#include "game/core/GameState.h"
+#include "game/core/Navigation.h"
+#include "game/screens/ExitPopup.h"
+#include "game/screens/Level_Screen.h"
+#include "game/screens/MainScreen.h"
+#include "game/screens/SubLevel_Screen.h"
+
+#include <cstdio>
+
+using engine::Director;
+using engine::Vec2;
+
+namespace {
+
+int storedProgress(int category) {
+    return engine::sharedStore().getInt("BuildGameView" + std::to_string(category));
+}
+
+} // namespace
+
+MonkeyBot::MonkeyBot(long events, uint32_t seed) : m_events(events), m_seed(seed), m_random(seed) {
+    for (int category = 1; category <= 3; ++category)
+        m_progress[category] = storedProgress(category);
+}
+
+Vec2 MonkeyBot::anywhere() {
+    std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
+    return {x(m_random), y(m_random)};
+}
+
+void MonkeyBot::restarted() {
+    m_restartPending = false;
+    m_inBackground = false;
+}
+
+void MonkeyBot::poll(engine::InputSink& sink) {
+    if (m_finished || m_restartPending || m_failures > 0)
+        return;
+    m_screens.insert(runningScreenName());
+    if (m_hands.isBusy()) {
+        m_hands.deliverStep(sink);
+        return;
+    }
+    if (m_inBackground) {
+        if (--m_backgroundSteps <= 0) {
+            m_inBackground = false;
+            if (engine::Application* application = engine::Application::instance())
+                application->applicationWillEnterForeground();
+        }
+        return;
+    }
+    if (m_mode == Mode::Rescue) {
+        rescueStep();
+        m_hands.deliverStep(sink);
+        return;
+    }
+    checkProgress();
+    if (m_failures > 0)
+        return;
+    if (m_done >= m_events || m_done >= m_nextRescueAt) {
+        m_mode = Mode::Rescue;
+        m_rescueStart = Director::instance().gameTime();
+        return;
+    }
+    nextEvent(sink);
+    m_hands.deliverStep(sink);
+}
+
+void MonkeyBot::nextEvent(engine::InputSink& sink) {
+    ++m_done;
+    std::uniform_int_distribution<int> percent(0, 999);
+    const int roll = percent(m_random);
+    if (roll < 450) {
+        m_hands.tap(anywhere());
+    } else if (roll < 700) {
+        const Vec2 from = anywhere();
+        std::uniform_int_distribution<int> steps(2, 40);
+        std::vector<Vec2> path{from};
+        for (Vec2 point : straightLine(from, anywhere(), steps(m_random)))
+            path.push_back(point);
+        m_hands.drag(path);
+    } else if (roll < 800) {
+        std::uniform_int_distribution<int> fingers(2, 4);
+        std::vector<std::vector<Vec2>> paths;
+        for (int f = fingers(m_random); f > 0; --f) {
+            const Vec2 from = anywhere();
+            std::vector<Vec2> path{from};
+            for (Vec2 point : straightLine(from, anywhere(), 15))
+                path.push_back(point);
+            paths.push_back(path);
+        }
+        m_hands.multiDrag(paths);
+    } else if (roll < 900) {
+        m_hands.backKey();
+    } else if (roll < 940) {
+        m_hands.letGo(sink);
+        if (engine::Application* application = engine::Application::instance())
+            application->applicationDidEnterBackground();
+        m_inBackground = true;
+        std::uniform_int_distribution<int> away(1, 120);
+        m_backgroundSteps = away(m_random);
+        return;
+    } else if (roll < 995) {
+        // Deeper screens: a mini-game with a random vehicle over a plain scene, as a building
+        // view pushes it.
+        static constexpr GameScreen kMiniGames[3] = {GameScreen::Jigsaw, GameScreen::TruckWash,
+                                                     GameScreen::FuelStation};
+        std::uniform_int_distribution<int> game(0, 2), vehicle(1, 16), category(1, 3);
+        m_hands.letGo(sink);
+        WhichTruck = vehicle(m_random);
+        WhichSubCatagory = category(m_random);
+        if (engine::Ref<engine::Scene> miniGame = createScreen(kMiniGames[game(m_random)]))
+            Director::instance().pushScene(miniGame);
+    } else {
+        m_hands.letGo(sink);
+        m_restartPending = true;
+        Director::instance().end();
+        return;
+    }
+    std::uniform_int_distribution<int> pause(0, 60);
+    m_hands.wait(pause(m_random));
+}
+
+// One look at the screen on the way to the sub-level screen: the popup's yes, the menus'
+// buttons, the back key everywhere else; waiting while a scene changes.
+void MonkeyBot::rescueStep() {
+    Director& director = Director::instance();
+    if (findInRunningScene<SubLevel_Screen>() && !director.isInTransition() &&
+        director.sceneStackSize() == 1) {
+        m_mode = Mode::Random;
+        m_nextRescueAt = m_done + kRescueEvery;
+        if (m_done >= m_events)
+            finish();
+        return;
+    }
+    if (director.gameTime() - m_rescueStart > kRescueLimit) {
+        fail("stuck on the " + runningScreenName() + ": no way back to the views in " +
+             std::to_string(static_cast<int>(kRescueLimit)) + " s");
+        return;
+    }
+    if (director.isInTransition()) {
+        m_hands.wait(6);
+        return;
+    }
+    if (ExitPopup* popup = findInRunningScene<ExitPopup>(); popup && popup->isOpen()) {
+        m_hands.tap(screenPointOf(popup->yesButton()));
+    } else if (MainScreen* main = findInRunningScene<MainScreen>()) {
+        m_hands.tap(screenPointOf(main->playButton()));
+    } else if (Level_Screen* level = findInRunningScene<Level_Screen>()) {
+        for (int category = 1; category <= 3; ++category) {
+            const Vec2 at = screenPointOf(level->category(category));
+            if (at.x > 0 && at.x < 1024) {
+                m_hands.tap(at);
+                break;
+            }
+        }
+    } else if (runningScreenName() != "first screen") {
+        m_hands.backKey();
+    }
+    m_hands.wait(30);
+}
+
+void MonkeyBot::checkProgress() {
+    for (int category = 1; category <= 3; ++category) {
+        const int now = storedProgress(category);
+        if (now < m_progress[category]) {
+            fail("the progress of category " + std::to_string(category) + " went down from " +
+                 std::to_string(m_progress[category]) + " to " + std::to_string(now));
+            return;
+        }
+        m_progress[category] = now;
+    }
+}
+
+void MonkeyBot::fail(const std::string& what) {
+    ++m_failures;
+    std::printf("monkey: failure at event %ld (seed %u): %s\n", m_done, m_seed, what.c_str());
+    finish();
+}
+
+void MonkeyBot::finish() {
+    m_finished = true;
+    std::printf("monkey: %ld events, %zu screens visited, %d failures\n", m_done, m_screens.size(),
+                m_failures);
+    std::fflush(stdout);
+    Director::instance().end();
+}

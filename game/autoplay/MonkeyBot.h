@@ -1,0 +1,71 @@
+#pragma once
+
+// The monkey: a seeded stream of random input across every screen it reaches, checking that
+// the game stays alive, never gets stuck and never loses progress.
+//
+// Events: taps, drags and multi-finger touches anywhere, back keys, trips to the background
+// and back, jumps into a random mini-game with a random vehicle (to reach the deeper screens,
+// as the autoplay bot does), and rarely a restart of the game on the same store (the director
+// is ended; the caller starts the game again and keeps feeding this monkey). Between events
+// it pauses for up to a second of game time.
+//
+// After every event the stored progress ("BuildGameView1" to "BuildGameView3") must not have
+// gone down; every 500 events and after the last one a rescue checks the game is not stuck:
+// within 60 s of game time, with taps on the popup and its yes button, the back key and the
+// menus' buttons, a child reaches the sub-level screen. A failure prints the seed and the
+// event index to replay it and ends the run.
+//
+// Last line: "monkey: N events, K screens visited, F failures".
+
+#include "game/autoplay/Hands.h"
+
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+
+class MonkeyBot final : public engine::InputSource {
+public:
+    static constexpr long kRescueEvery = 500;
+    static constexpr double kRescueLimit = 60; // game seconds
+
+    MonkeyBot(long events, uint32_t seed);
+
+    void poll(engine::InputSink& sink) override;
+
+    // Whether the director was ended for a restart (rather than at the end of the run).
+    bool wantsRestart() const { return m_restartPending; }
+    // Called by the caller when it has started the game again.
+    void restarted();
+    // Whether the run is over (all events played, or a failure). When the director ends
+    // before that, by a restart event or by the game itself (the back key on the main
+    // menu), the caller starts the game again.
+    bool isFinished() const { return m_finished; }
+    int failures() const { return m_failures; }
+
+private:
+    enum class Mode { Random, Rescue };
+
+    void nextEvent(engine::InputSink& sink);
+    void rescueStep();
+    void checkProgress();
+    void fail(const std::string& what);
+    void finish();
+    engine::Vec2 anywhere();
+
+    long m_events;
+    uint32_t m_seed;
+    std::mt19937 m_random;
+    long m_done = 0;
+    long m_nextRescueAt = kRescueEvery;
+    Mode m_mode = Mode::Random;
+    double m_rescueStart = 0;
+    bool m_inBackground = false;
+    int m_backgroundSteps = 0;
+    bool m_restartPending = false;
+    bool m_finished = false;
+    int m_failures = 0;
+    int m_progress[4] = {};
+    std::set<std::string> m_screens;
+    Hands m_hands;
+};

@@ -1,0 +1,42 @@
+#include "game/autoplay/ScreenReading.h"
+
+#include "game/minigames/fuel/PetrolView.h"
+#include "game/minigames/jigsaw/JigsawView.h"
+#include "game/minigames/wash/TruckWashView.h"
+#include "game/screens/First_Screen.h"
+#include "game/screens/Level_Screen.h"
+#include "game/screens/MainScreen.h"
+#include "game/screens/SubLevel_Screen.h"
+
+engine::Vec2 screenPointOf(const engine::Node* node) {
+    const engine::Size size = node->contentSize();
+    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+bool isShown(const engine::Node* node) {
+    for (; node; node = node->parent())
+        if (!node->isVisible())
+            return false;
+    return true;
+}
+
+std::string runningScreenName() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (!scene)
+        return "no scene";
+    if (findNode<First_Screen>(scene))
+        return "first screen";
+    if (findNode<MainScreen>(scene))
+        return "main screen";
+    if (findNode<Level_Screen>(scene))
+        return "level screen";
+    if (findNode<SubLevel_Screen>(scene))
+        return "sub-level screen";
+    if (findNode<JigsawView>(scene))
+        return "jigsaw";
+    if (findNode<TruckWashView>(scene))
+        return "truck wash";
+    if (findNode<PetrolView>(scene))
+        return "fuel station";
+    return scene->children().empty() ? "an empty scene" : "another scene";
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the bots read off the running game to decide where a child would touch: the screen
+// objects of the running scene and where a node shows on the screen.
+
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+
+#include <string>
+
+// The middle of a node, in screen (design) points.
+engine::Vec2 screenPointOf(const engine::Node* node);
+
+// Whether a node and every node above it are visible.
+bool isShown(const engine::Node* node);
+
+// The first node of type T under `root` (searched breadth first by level), or null.
+template <class T> T* findNode(engine::Node* root) {
+    for (const engine::Ref<engine::Node>& child : root->children())
+        if (T* found = dynamic_cast<T*>(child.get()))
+            return found;
+    for (const engine::Ref<engine::Node>& child : root->children())
+        if (T* found = findNode<T>(child.get()))
+            return found;
+    return nullptr;
+}
+
+// The first node of type T in the running scene, or null.
+template <class T> T* findInRunningScene() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    return scene ? findNode<T>(scene) : nullptr;
+}
+
+// A short name of the screen the running scene shows ("main screen", "jigsaw", ...), for
+// reports.
+std::string runningScreenName();
