@@ -2,7 +2,7 @@
 # missing, and pins the Java 17 JDK for CMake's JNI look-up.
 
 game_packages=(
-  cmake ninja-build g++ clang pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
+  cmake ninja-build g++ clang clang-format pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
   libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libpugixml-dev libsqlite3-dev openjdk-17-jdk-headless

@@ -25,6 +25,8 @@ Run it after changing a table; with --check it only reports whether the files ar
 import argparse
 import importlib.util
 import os
+import shutil
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -211,6 +213,17 @@ def layout_text(vehicles):
     return "".join(lines)
 
 
+def formatted(source, path):
+    """The C++ source as the repository's clang-format lays it out, so that the written file
+    is already formatted (the packing above comes close; clang-format has the last word)."""
+    tool = shutil.which("clang-format")
+    if tool is None:
+        return source
+    result = subprocess.run([tool, f"--assume-filename={path}", f"--style=file:{ROOT}/.clang-format"],
+                            input=source, capture_output=True, text=True, check=True)
+    return result.stdout
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -219,7 +232,7 @@ def main():
     args = parser.parse_args()
     vehicles = load_vehicles()
     outputs = {IMAGES_TABLE: images_text(vehicles), FAMILIES_TABLE: families_text(vehicles),
-               LAYOUT_SOURCE: layout_text(vehicles)}
+               LAYOUT_SOURCE: formatted(layout_text(vehicles), LAYOUT_SOURCE)}
     stale = []
     for path, text in outputs.items():
         current = open(path, encoding="utf-8").read() if os.path.exists(path) else None

@@ -38,12 +38,14 @@ struct FuelVehicle {
 };
 
 // Columns: number, rest, holder scale, cap, dock, air pump, air target, flat tyre, its scale,
-// spinning parts, animated part.
+// spinning parts, animated part. The bulldozer (3) stands on the road with its filler low on its
+// body, so its row is set to its drawing; the truck crane's (5) flat tyre and air pump sit on
+// the wheel that touches the road.
 // clang-format off
 const std::array<FuelVehicle, 8> kVehicles = {{
     {1,  {50, 32},    1.2f, {442, 302}, {520, 370}, false, {},          {543, 117}, 1,    {},        7},
-    {3,  {49, -36},   1.2f, {554, 466}, {630, 467}, true,  {828, 254},  {601, 247}, 1,    {4, 5},    0},
-    {5,  {-142, 17},  1.0f, {859, 261}, {745, 314}, true,  {778, 234},  {755, 170}, 0.6f, {5, 6, 7}, 0},
+    {3,  {49, 64},    1.2f, {536, 274}, {612, 375}, true,  {828, 216},  {601, 109}, 1,    {4, 5},    0},
+    {5,  {-142, 17},  1.0f, {859, 261}, {745, 314}, true,  {778, 202},  {755, 138}, 0.6f, {5, 6, 7}, 0},
     {7,  {111, 127},  1.3f, {353, 251}, {492, 414}, false, {},          {543, 117}, 1,    {},        7},
     {9,  {-115, -39}, 1.3f, {684, 302}, {597, 299}, true,  {819, 238},  {768, 223}, 0.6f, {3, 4, 5}, 0},
     {11, {65, 55},    1.2f, {404, 322}, {497, 414}, false, {},          {543, 117}, 1,    {},        7},

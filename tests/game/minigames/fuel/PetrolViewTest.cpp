@@ -274,7 +274,7 @@ TEST_F(FuelStationTest, EachPumpPressPumpsTheTyreAndPraisesButTheLast) {
     waitForTheGauge();
     EXPECT_EQ(view->flatTyre()->opacity(), 255) << "the tyre went flat on arrival";
     EXPECT_TRUE(view->handB()->isVisible());
-    EXPECT_EQ(view->airPump()->position(), Vec2(828, 254));
+    EXPECT_EQ(view->airPump()->position(), Vec2(828, 216)) << "at the bulldozer's air target";
 
     const char* const images[2] = {"PV_Wheel_Air_2.png", "PV_Wheel_Air_3.png"};
     for (int press = 0; press < 2; ++press) {
