@@ -167,12 +167,12 @@ def main():
         "Unseen slot marker under the panel: its width is the width every thumbnail is scaled "
         "to, so 140 makes the thumbnails fit the panel's 146-wide slots.")
 
-    for vehicle, spec in VEHICLES.items():
+    for vehicle, puzzle in VEHICLES.items():
         drawing = f"vehicle_{vehicle}.svg"
         svg_path = os.path.join(HERE, "art", drawing)
-        name = spec["name"]
-        images = spec["images"]
-        fixed = spec.get("places", {})
+        name = puzzle["name"]
+        images = puzzle["images"]
+        fixed = puzzle.get("places", {})
         boxes = {}
         for piece in range(1, len(images) + 1):
             box = piece_box(svg_path, palette, piece)
@@ -206,7 +206,7 @@ def main():
                 f"{name.capitalize()}, piece {piece}: the drawing's box x {x0}-{x1}, y {y0}-{y1} "
                 f"at one pixel a point, so shown at {where} it covers its part of the "
                 "silhouette exactly.")
-            if spec.get("loop") == piece:
+            if puzzle.get("loop") == piece:
                 families.setdefault("Jigsaw_UseItms_%d_%d_2.png", {}).setdefault(vehicle, []).append(image)
                 row(f"Jigsaw_UseItms_{suffix}_2.png", drawing, f"{w}x{h}",
                     f"{box_param(boxes[piece])} show={piece} frame=2 look=none",
@@ -221,7 +221,7 @@ def main():
                 f"larger than it, drawn at the slot marker's width ({THUMB}) so it shows at "
                 "scale 1.")
 
-        sx, sy = spec["silhouette"]
+        sx, sy = puzzle["silhouette"]
         sy_down = SCREEN_H - sy
         half_w = max(max(abs(b[0] - sx), abs(b[2] - sx)) for b in boxes.values()) + 4
         half_h = max(max(abs(b[1] - sy_down), abs(b[3] - sy_down)) for b in boxes.values()) + 4

@@ -23,8 +23,8 @@ Run it after changing a table; with --check it only reports whether the files ar
 """
 
 import argparse
-import importlib.util
 import os
+import runpy
 import shutil
 import subprocess
 import sys
@@ -46,11 +46,7 @@ def load_vehicles():
     for file_name in sorted(os.listdir(LAYOUTS)):
         if not file_name.endswith(".py"):
             continue
-        spec = importlib.util.spec_from_file_location(file_name[:-3],
-                                                      os.path.join(LAYOUTS, file_name))
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        for vehicle in module.VEHICLES:
+        for vehicle in runpy.run_path(os.path.join(LAYOUTS, file_name))["VEHICLES"]:
             if vehicle.number in vehicles:
                 raise ValueError(f"vehicle {vehicle.number} is in two layout modules")
             vehicles[vehicle.number] = vehicle

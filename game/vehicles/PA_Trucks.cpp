@@ -41,12 +41,12 @@ void PA_Trucks::setUpTrucks(int n, engine::Node* parent) {
 
     auto& parts = m_parts[slot];
     for (size_t k = 0; k < design->parts.size(); ++k) {
-        const VehiclePart& spec = design->parts[k];
-        engine::Ref<engine::Sprite> sprite = engine::Sprite::create(spec.image);
+        const VehiclePart& part = design->parts[k];
+        engine::Ref<engine::Sprite> sprite = engine::Sprite::create(part.image);
         parts[k] = sprite.get();
-        engine::Node* attachTo = spec.parent == 0 ? static_cast<engine::Node*>(holder.get())
-                                                  : parts[static_cast<size_t>(spec.parent - 1)];
-        attachTo->addChild(sprite, spec.behind ? -1 : design->baseZOrder);
+        engine::Node* attachTo = part.parent == 0 ? static_cast<engine::Node*>(holder.get())
+                                                  : parts[static_cast<size_t>(part.parent - 1)];
+        attachTo->addChild(sprite, part.behind ? -1 : design->baseZOrder);
         sprite->setPosition(m_partPositions[slot][k]);
     }
 
