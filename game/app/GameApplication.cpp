@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "game/activities/house/Homestead.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
 #include "game/core/Progress.h"
@@ -82,6 +83,7 @@ void registerGameScreens() {
     registerScreen(GameScreen::Main, &MainScreen::createScene);
     registerScreen(GameScreen::Level, &Level_Screen::createScene);
     registerScreen(GameScreen::SubLevel, &SubLevel_Screen::createScene);
+    registerScreen(GameScreen::House, &Homestead::createScene);
     registerScreen(GameScreen::FuelStation, &PetrolView::createScene);
     registerScreen(GameScreen::TruckWash, &TruckWashView::createScene);
     registerScreen(GameScreen::Jigsaw, &JigsawView::createScene);

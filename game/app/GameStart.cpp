@@ -1,5 +1,6 @@
 #include "engine/jni/JniEnvironment.h"
 #include "engine/platform/HostGlue.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/app/GameApplication.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/MonkeyBot.h"
@@ -76,6 +77,28 @@ private:
     std::string m_folder;
 };
 
+// Test set-up before launch: each category of the plan has its first planned view unlocked
+// (the counter only ever goes up).
+void unlockFirstViews(const std::string& dataDir, const std::vector<PlanItem>& plan) {
+    if (dataDir.empty())
+        return;
+    engine::openSharedStore(dataDir);
+    engine::KeyValueStore& store = engine::sharedStore();
+    bool seen[4] = {};
+    for (const PlanItem& item : plan) {
+        const int category = categoryNumber(item.activity);
+        if (category == 0 || seen[category])
+            continue;
+        seen[category] = true;
+        const std::string key = "BuildGameView" + std::to_string(category);
+        if (store.getInt(key) < item.number) {
+            store.setInt(key, item.number);
+            store.flush();
+        }
+    }
+    engine::closeSharedStore();
+}
+
 int runAutoplay(engine::PlatformOptions options, const std::string& planText) {
     std::vector<PlanItem> plan;
     std::string error;
@@ -84,6 +107,7 @@ int runAutoplay(engine::PlatformOptions options, const std::string& planText) {
         return 2;
     }
     ScratchDataFolder data(options);
+    unlockFirstViews(options.dataDir, plan);
     auto bot = std::make_shared<AutoplayBot>(std::move(plan), options.screenshotDir);
     options.inputSource = bot;
     const int status = engine::runGame(&startGame, engine::jni::currentEnv(), options);

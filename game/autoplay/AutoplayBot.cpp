@@ -56,26 +56,32 @@ void AutoplayBot::poll(engine::InputSink& sink) {
         m_stage = Stage::Playing;
         return;
     case Stage::Playing:
+    case Stage::PlayingView:
         break;
     }
 
     const double played = director.gameTime() - m_itemStart;
-    if (m_player->isDone(m_below.get())) {
+    const bool viewItem = m_stage == Stage::PlayingView;
+    if (viewItem ? m_categoryRun->isDone() : m_player->isDone(m_below.get())) {
         m_hands.letGo(sink);
         endItem(true, {});
         return;
     }
     if (played > kItemTimeLimit) {
         m_hands.letGo(sink);
-        endItem(false, m_player->whatItSees());
+        endItem(false, viewItem ? m_categoryRun->whatItSees() : m_player->whatItSees());
         return;
     }
     if (!m_itemPictured && played >= 8) {
         m_itemPictured = true;
         requestScreenshot("8s");
     }
-    if (!m_hands.isBusy())
-        m_player->act(m_hands);
+    if (!m_hands.isBusy()) {
+        if (viewItem)
+            m_categoryRun->act(m_hands);
+        else
+            m_player->act(m_hands);
+    }
     m_hands.deliverStep(sink);
 }
 
@@ -88,6 +94,11 @@ void AutoplayBot::beginItem() {
     m_itemStart = Director::instance().gameTime();
     m_itemPictured = false;
     if (isCategory(m_item.activity)) {
+        m_categoryRun = std::make_unique<CategoryRun>(m_item);
+        if (m_categoryRun->canPlay() && isScreenInBuild(screenOf(m_item.activity))) {
+            m_stage = Stage::PlayingView;
+            return;
+        }
         // The building activities teach the bot their views as they come into the game.
         std::printf("failed %s: the %s activity is not part of this build\n",
                     itemName(m_item).c_str(),
@@ -114,6 +125,7 @@ void AutoplayBot::endItem(bool done, const std::string& seen) {
     }
     std::fflush(stdout);
     m_player.reset();
+    m_categoryRun.reset();
     m_stage = Stage::NextItem;
 }
 

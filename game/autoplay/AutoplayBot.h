@@ -6,8 +6,8 @@
 // A mini-game item pushes the mini-game with its vehicle over a plain scene (set-up, as a
 // building view would push it) and plays it until the game itself ends it: the jigsaw pops
 // back, the truck wash and the fuel station show their Next button (or pop, where their
-// rule says so). A category item needs its building activity in the build; without it the
-// item fails at once, saying so.
+// rule says so). A category item is played through the menus (see CategoryRun); the bot must
+// know the category's views, or the item fails at once, saying so.
 //
 // Prints "completed ITEM in S s game time" per item, "failed ITEM: WHAT IT LAST SAW" for an
 // item not done within 10 minutes of game time, and last "autoplay: N completed, M failed";
@@ -15,6 +15,7 @@
 // it and one of every failure.
 
 #include "game/autoplay/AutoplayPlan.h"
+#include "game/autoplay/CategoryRun.h"
 #include "game/autoplay/Hands.h"
 #include "game/autoplay/MiniGamePlayers.h"
 
@@ -36,7 +37,7 @@ public:
     bool isFinished() const { return m_finished; }
 
 private:
-    enum class Stage { NextItem, Pushing, Playing };
+    enum class Stage { NextItem, Pushing, Playing, PlayingView };
 
     void beginItem();
     void endItem(bool done, const std::string& seen);
@@ -52,6 +53,7 @@ private:
     bool m_itemPictured = false;
     engine::Ref<engine::Scene> m_below;
     std::unique_ptr<MiniGamePlayer> m_player;
+    std::unique_ptr<CategoryRun> m_categoryRun;
     Hands m_hands;
     std::string m_screenshotWanted;
     int m_completed = 0;

@@ -130,3 +130,16 @@ bool isCategory(PlanActivity activity) {
     return activity == PlanActivity::House || activity == PlanActivity::Playground ||
            activity == PlanActivity::Bridge;
 }
+
+int categoryNumber(PlanActivity activity) {
+    switch (activity) {
+    case PlanActivity::House:
+        return 1;
+    case PlanActivity::Playground:
+        return 2;
+    case PlanActivity::Bridge:
+        return 3;
+    default:
+        return 0;
+    }
+}

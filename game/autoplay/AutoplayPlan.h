@@ -32,3 +32,6 @@ bool parsePlan(const std::string& text, std::vector<PlanItem>& items, std::strin
 std::string itemName(const PlanItem& item);
 
 bool isCategory(PlanActivity activity);
+// The game's number of a building category (1 house, 2 playground, 3 bridge), 0 for a
+// mini-game.
+int categoryNumber(PlanActivity activity);

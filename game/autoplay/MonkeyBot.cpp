@@ -37,6 +37,9 @@ Vec2 MonkeyBot::anywhere() {
 void MonkeyBot::restarted() {
     m_restartPending = false;
     m_inBackground = false;
+    // A new game starts its clock again.
+    m_rescueStart = Director::instance().gameTime();
+    m_onFirstScreen = false;
 }
 
 void MonkeyBot::poll(engine::InputSink& sink) {
@@ -139,7 +142,24 @@ void MonkeyBot::rescueStep() {
             finish();
         return;
     }
-    if (director.gameTime() - m_rescueStart > kRescueLimit) {
+    const double now = director.gameTime();
+    if (runningScreenName() == "first screen") {
+        if (!m_onFirstScreen) {
+            m_onFirstScreen = true;
+            m_firstScreenSince = now;
+        }
+        if (now - m_firstScreenSince > kFirstScreenLimit)
+            fail("stuck on the first screen: it did not end in " +
+                 std::to_string(static_cast<int>(kFirstScreenLimit)) + " s");
+        else
+            m_hands.wait(30);
+        return;
+    }
+    if (m_onFirstScreen) {
+        m_onFirstScreen = false;
+        m_rescueStart = now;
+    }
+    if (now - m_rescueStart > kRescueLimit) {
         fail("stuck on the " + runningScreenName() + ": no way back to the views in " +
              std::to_string(static_cast<int>(kRescueLimit)) + " s");
         return;
@@ -160,7 +180,7 @@ void MonkeyBot::rescueStep() {
                 break;
             }
         }
-    } else if (runningScreenName() != "first screen") {
+    } else {
         m_hands.backKey();
     }
     m_hands.wait(30);

@@ -12,8 +12,10 @@
 // After every event the stored progress ("BuildGameView1" to "BuildGameView3") must not have
 // gone down; every 500 events and after the last one a rescue checks the game is not stuck:
 // within 60 s of game time, with taps on the popup and its yes button, the back key and the
-// menus' buttons, a child reaches the sub-level screen. A failure prints the seed and the
-// event index to replay it and ends the run.
+// menus' buttons, a child reaches the sub-level screen. The first screen is a loading bar
+// nobody can leave, so the 60 s start when it has gone; it must itself end within 90 s
+// (offline and with no advertisement loaded it takes 62.6 s). A failure prints the seed and
+// the event index to replay it and ends the run.
 //
 // Last line: "monkey: N events, K screens visited, F failures".
 
@@ -27,7 +29,8 @@
 class MonkeyBot final : public engine::InputSource {
 public:
     static constexpr long kRescueEvery = 500;
-    static constexpr double kRescueLimit = 60; // game seconds
+    static constexpr double kRescueLimit = 60;      // game seconds
+    static constexpr double kFirstScreenLimit = 90; // game seconds
 
     MonkeyBot(long events, uint32_t seed);
 
@@ -60,6 +63,9 @@ private:
     long m_nextRescueAt = kRescueEvery;
     Mode m_mode = Mode::Random;
     double m_rescueStart = 0;
+    // During a rescue: the first screen is showing, since this game time.
+    bool m_onFirstScreen = false;
+    double m_firstScreenSince = 0;
     bool m_inBackground = false;
     int m_backgroundSteps = 0;
     bool m_restartPending = false;

@@ -1,5 +1,6 @@
 #include "game/autoplay/ScreenReading.h"
 
+#include "game/activities/house/Homestead.h"
 #include "game/minigames/fuel/PetrolView.h"
 #include "game/minigames/jigsaw/JigsawView.h"
 #include "game/minigames/wash/TruckWashView.h"
@@ -32,6 +33,8 @@ std::string runningScreenName() {
         return "level screen";
     if (findNode<SubLevel_Screen>(scene))
         return "sub-level screen";
+    if (findNode<Homestead>(scene))
+        return "house";
     if (findNode<JigsawView>(scene))
         return "jigsaw";
     if (findNode<TruckWashView>(scene))

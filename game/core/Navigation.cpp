@@ -13,6 +13,10 @@ void registerScreen(GameScreen screen, SceneFactory factory) {
     factories()[static_cast<size_t>(screen)] = factory;
 }
 
+bool isScreenInBuild(GameScreen screen) {
+    return factories()[static_cast<size_t>(screen)] != nullptr;
+}
+
 engine::Ref<engine::Scene> createScreen(GameScreen screen) {
     SceneFactory factory = factories()[static_cast<size_t>(screen)];
     return factory ? factory() : nullptr;

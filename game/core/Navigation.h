@@ -23,5 +23,7 @@ enum class GameScreen {
 using SceneFactory = engine::Ref<engine::Scene> (*)();
 
 void registerScreen(GameScreen screen, SceneFactory factory);
+// Whether the screen is part of this build.
+bool isScreenInBuild(GameScreen screen);
 // A new scene of the screen, or null when that screen is not part of this build.
 engine::Ref<engine::Scene> createScreen(GameScreen screen);

@@ -1,6 +1,7 @@
 #include "game/core/SceneFunctions.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
 
 #include <vector>
 
@@ -11,6 +12,13 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& image, eng
     sprite->setScale(scaleX, scaleY);
     parent->addChild(sprite, zOrder);
     return sprite.get();
+}
+
+engine::Vec2 scaledPoint(float x, float y) {
+    const engine::Size window = engine::Director::instance().winSize();
+    const float designWidth = window.width < window.height ? 768.0f : 1024.0f;
+    const float designHeight = window.width > window.height ? 768.0f : 1024.0f;
+    return {x * window.width / designWidth, y * window.height / designHeight};
 }
 
 void tapSound() {

@@ -11,6 +11,14 @@
 engine::Sprite* createSprite(engine::Node* parent, const std::string& image, engine::Vec2 position,
                              float scaleX, float scaleY, int zOrder);
 
+// A design point scaled to the window the director reports, as every screen scales it: the
+// layout is written for 1024 x 768 (768 x 1024 when the window stands upright), so this is the
+// identity while the design resolution is in force.
+engine::Vec2 scaledPoint(float x, float y);
+inline engine::Vec2 scaledPoint(engine::Vec2 point) {
+    return scaledPoint(point.x, point.y);
+}
+
 // The short tap of the building scenes and mini-games: "FruteTap.mp3" once.
 void tapSound();
 

@@ -90,15 +90,6 @@ void playLooped(const char* file) {
     audio().playEffect(file, true);
 }
 
-// A design point in window points, as every screen converts it (the identity at the design
-// resolution).
-Vec2 scaledPoint(Vec2 point) {
-    const Size window = Director::instance().winSize();
-    const float dx = window.width < window.height ? 768.0f : 1024.0f;
-    const float dy = window.width > window.height ? 768.0f : 1024.0f;
-    return {point.x * window.width / dx, point.y * window.height / dy};
-}
-
 Ref<Action> pulseForever() {
     return RepeatForever::create(
         Sequence::create({ScaleTo::create(0.5, 0.7f), ScaleTo::create(0.5, 1.0f)}));

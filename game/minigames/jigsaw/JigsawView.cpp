@@ -34,15 +34,6 @@ const char* const kPraiseVoices[12] = {"amazing.mp3",
                                        "you_are_very_telented.mp3",
                                        "you_have_got_skills.mp3"};
 
-// A design point scaled to the window as every screen scales it (the identity while the
-// 1024 x 768 design resolution is in force).
-Vec2 scaledPoint(float x, float y) {
-    const Size window = Director::instance().winSize();
-    const float dx = window.width < window.height ? 768.0f : 1024.0f;
-    const float dy = window.width > window.height ? 768.0f : 1024.0f;
-    return {x * window.width / dx, y * window.height / dy};
-}
-
 } // namespace
 
 Ref<Scene> JigsawView::createScene() {

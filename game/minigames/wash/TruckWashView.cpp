@@ -32,18 +32,6 @@ constexpr int kBrushLoopTag = 2;
 const Vec2 kGunFromFinger{160, 300};
 const Vec2 kProbeFromFinger{-100, -20};
 
-// A design position for the window the director reports: the layout is written for
-// 1024 x 768 (768 x 1024 when the window stands upright).
-Vec2 scaled(float x, float y) {
-    const Size window = Director::instance().winSize();
-    const float designWidth = window.width < window.height ? 768.0f : 1024.0f;
-    const float designHeight = window.width > window.height ? 768.0f : 1024.0f;
-    return {x * window.width / designWidth, y * window.height / designHeight};
-}
-Vec2 scaled(Vec2 point) {
-    return scaled(point.x, point.y);
-}
-
 void play(const char* sound) {
     audio().playEffect(sound);
 }
@@ -52,7 +40,7 @@ void play(const char* sound) {
 // with the gun.
 void addNozzleParticles(Sprite* gun, const char* file) {
     Ref<ParticleSystem> particles = ParticleSystem::create(file);
-    particles->setPosition(scaled(10, 268));
+    particles->setPosition(scaledPoint(10, 268));
     particles->setScale(1);
     gun->addChild(particles);
 }
@@ -84,7 +72,7 @@ TruckWashView::TruckWashView() {
 
     m_background = createSprite(this, "TruckWash_BG.png", {512, 384}, 1, 1.15f, 0);
     createSprite(this, "TruckWash_BGWater.png", {790, 160}, 1, 1, 0);
-    createSprite(this, "TruckWash_BGWater.png", scaled(272, 14), 1, 1, 0);
+    createSprite(this, "TruckWash_BGWater.png", scaledPoint(272, 14), 1, 1, 0);
 
     WashTruckNo = WhichTruck;
     m_vehicleNumber = WashTruckNo;
@@ -110,7 +98,7 @@ TruckWashView::TruckWashView() {
     TruckSetup();
     TruckEnter(0);
 
-    m_toolHomes = {scaled(956, 658), scaled(106, 368), scaled(956, 658)};
+    m_toolHomes = {scaledPoint(956, 658), scaledPoint(106, 368), scaledPoint(956, 658)};
     const std::array<Vec2, 3> offScreen = {Vec2{800, 0}, Vec2{-800, 0}, Vec2{1200, 0}};
     for (int k = 1; k <= 3; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
@@ -134,7 +122,8 @@ TruckWashView::TruckWashView() {
 
     if (isIphone5)
         setScaleX(0.8f);
-    m_menu = createSprite(this, "Menu.png", {scaled(-48, 0).x, scaled(0, 676).y - 20}, 1, 1, 10);
+    m_menu = createSprite(this, "Menu.png", {scaledPoint(-48, 0).x, scaledPoint(0, 676).y - 20}, 1,
+                          1, 10);
     setAnchorPoint({0.5f, 0});
     scheduleUpdate();
     listenForTouches(
@@ -174,14 +163,14 @@ void TruckWashView::TruckSetup() {
     if (!m_design)
         return;
     for (int k = 1; k <= m_partCount; ++k)
-        part(k)->setPosition(scaled(m_design->parts[static_cast<size_t>(k - 1)]));
-    m_waterOverlay->setPosition(scaled(m_design->overlay));
+        part(k)->setPosition(scaledPoint(m_design->parts[static_cast<size_t>(k - 1)]));
+    m_waterOverlay->setPosition(scaledPoint(m_design->overlay));
     for (int k = 1; k <= 3; ++k)
         m_dirt[static_cast<size_t>(k - 1)] =
             createSprite(m_vehicle, assetName("TruckWash_Dirt%d.png", k),
-                         scaled(m_design->dirt[static_cast<size_t>(k - 1)]), 1, 1, 0);
+                         scaledPoint(m_design->dirt[static_cast<size_t>(k - 1)]), 1, 1, 0);
     for (const Vec2& point : m_design->bubbles) {
-        const Vec2 at{scaled(point).x + m_design->bubbleShiftX, scaled(point).y};
+        const Vec2 at{scaledPoint(point).x + m_design->bubbleShiftX, scaledPoint(point).y};
         m_bubbles.push_back(createSprite(this, "TruckWash_Bubble.png", at, 0, 0, 0));
     }
 }
@@ -351,7 +340,7 @@ void TruckWashView::foamingDone() {
 
     tool(2)->runAction(MoveTo::create(0.7, toolHome(2)));
     m_hint->Particle(m_waterOverlay->position(), 0.2f, false);
-    m_hint->OneWayMove(scaled(77, 452), scaled(894, 426), 0, 0, 0.7f, -1);
+    m_hint->OneWayMove(scaledPoint(77, 452), scaledPoint(894, 426), 0, 0, 0.7f, -1);
 }
 
 // --- rubbing ---------------------------------------------------------------------------------

@@ -1,0 +1,299 @@
+#include "game/activities/house/Homestead.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "game/core/GameState.h"
+#include "game/core/Progress.h"
+#include "game/core/SceneFunctions.h"
+#include "game/core/ScreenInput.h"
+#include "game/guidance/Hand_Indication.h"
+#include "game/host/BridgeClass.h"
+#include "game/minigames/fuel/PetrolView.h"
+#include "game/minigames/jigsaw/JigsawView.h"
+#include "game/minigames/wash/TruckWashView.h"
+#include "game/screens/ExitPopup.h"
+#include "game/screens/SettingPanel.h"
+#include "game/vehicles/PA_Trucks.h"
+
+using namespace engine;
+
+namespace {
+
+const Vec2 kProxyParked{100000, 100000};
+
+// The vehicle's idle sound at the start of a view.
+const char* idleSound(int vehicle) {
+    switch (vehicle) {
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+    case 11:
+        return "h15_truck_crane_action_idle.mp3";
+    case 3:
+    case 4:
+        return "h3_bulldozer_action_idle.mp3";
+    case 5:
+    case 10:
+        return "h16_garbage_truck_action_idle.mp3";
+    case 9:
+        return "h13_blue_truck_action_idle.mp3";
+    default:
+        return "h17_purple_truck_action_idle.mp3";
+    }
+}
+
+} // namespace
+
+Ref<Scene> Homestead::createScene() {
+    Ref<Scene> scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+Ref<Homestead> Homestead::create() {
+    return Ref<Homestead>(new Homestead());
+}
+
+Homestead::Homestead() {
+    Ref<SettingPanel> panel = SettingPanel::create();
+    addChild(panel, 100);
+    m_panel = panel;
+
+    Ref<Sprite> gate = Sprite::create();
+    gate->setScale(1, 1.15f);
+    addChild(gate);
+    m_touchGate = gate;
+
+    Ref<Hand_Indication> hint = Hand_Indication::create();
+    addChild(hint, 10);
+    m_hint = hint;
+    Cls_HandIndication = m_hint;
+
+    Ref<PA_Trucks> vehicles = PA_Trucks::create();
+    addChild(vehicles);
+    m_vehicles = vehicles;
+    Cls_PATruckObj = m_vehicles;
+
+    createView(HSV_WhichView);
+
+    Ref<Sprite> proxy = Sprite::create();
+    proxy->setPosition(kProxyParked);
+    addChild(proxy, 20);
+    m_dragProxy = proxy;
+
+    Ref<ExitPopup> popup = ExitPopup::create();
+    popup->setButtonSound([this] { m_hint->TapSound(); });
+    addChild(popup, 50);
+    m_popup = popup;
+
+    const Vec2 menuAt = scaledPoint(-48, 676);
+    m_menuTab = createSprite(this, "Menu.png", {menuAt.x, menuAt.y - 20}, 1, 1, 10);
+
+    setAnchorPoint({0.5f, 0});
+    scheduleUpdate();
+    listenForTouches(
+        this, [this](const Touch& touch) { onTouchBegan(touch.location); },
+        [this](const Touch& touch) { onTouchMoved(touch.location); },
+        [this](const Touch& touch) { onTouchEnded(touch.location); });
+    listenForBackKey(this, [this] { togglePopup(); });
+    enableTouchInput(true);
+    if (isIphone5)
+        setScaleX(0.8f);
+
+    WhichTruck = m_vehicleNumber;
+    // The house stands still while the jigsaw is on top, so the view's timeline goes on
+    // where it was when the puzzle pops.
+    runAction(Sequence::create({DelayTime::create(jigsawDelay), CallFunc::create([] {
+                                    Director::instance().pushScene(JigsawView::createScene());
+                                })}));
+}
+
+void Homestead::createView(int view) {
+    switch (view) {
+    case 1:
+        setUPView1();
+        break;
+    case 2:
+        setUPView2();
+        break;
+    case 3:
+        setUPView3();
+        break;
+    case 4:
+        setUPView4();
+        break;
+    default:
+        break;
+    }
+    startIdleSequence();
+}
+
+void Homestead::startIdleSequence() {
+    const char* sound = idleSound(m_vehicleNumber);
+    Ref<Action> idle = Sequence::create({
+        DelayTime::create(jigsawDelay + 0.2),
+        CallFunc::create([this, sound] { m_idleSoundId = audio().playEffect(sound, true); }),
+        DelayTime::create(driveTime - jigsawDelay),
+        CallFunc::create([this] { audio().stopEffect(m_idleSoundId); }),
+    });
+    idle->setTag(kIdleSequenceTag);
+    runAction(idle);
+}
+
+void Homestead::update(float) {
+    setScaleY(BridgeClass::scaleMyView());
+}
+
+int Homestead::currentView() const {
+    for (int view = 1; view <= kViews; ++view)
+        if (m_viewLayers[static_cast<size_t>(view - 1)])
+            return view;
+    return 0;
+}
+
+bool Homestead::touchGateRunning() const {
+    return m_touchGate->numberOfRunningActions() > 0;
+}
+
+void Homestead::TouchDisable(float seconds) {
+    m_touchGate->runAction(DelayTime::create(seconds));
+}
+
+void Homestead::hideHint() {
+    m_hint->HideArrow();
+    m_hint->HideRound1();
+    m_hint->HideHand();
+    m_hint->HideArrow();
+}
+
+void Homestead::togglePopup() {
+    m_popup->toggle();
+}
+
+void Homestead::viewComplete() {
+    UnlockLevel(1, HSV_WhichView);
+    m_hint->Particle({512, 384}, 0, true);
+    runAction(Sequence::create({DelayTime::create(1.0), CallFunc::create([] {
+                                    Ref<Scene> next = WhichTruck % 2 == 1
+                                                          ? PetrolView::createScene()
+                                                          : TruckWashView::createScene();
+                                    Director::instance().replaceScene(next);
+                                })}));
+}
+
+// --- touches -------------------------------------------------------------------------------
+
+void Homestead::onTouchBegan(Vec2 location) {
+    m_touchPoint = convertToNodeSpace(location);
+    if (m_menuTab->boundingBox().contains(m_touchPoint)) {
+        audio().stopAllEffects();
+        tapSound();
+        togglePopup();
+    }
+    if (touchGateRunning())
+        return;
+    float gate = -1;
+    switch (currentView()) {
+    case 1:
+        gate = view1Began();
+        break;
+    case 2:
+        gate = view2Began();
+        break;
+    case 3:
+        gate = view3Began();
+        break;
+    case 4:
+        gate = view4Began();
+        break;
+    default:
+        break;
+    }
+    if (gate >= 0)
+        TouchDisable(gate);
+}
+
+// Views 1 to 4 are tapped only; the drag views of the later house views move and drop here.
+void Homestead::onTouchMoved(Vec2 location) {
+    m_touchPoint = convertToNodeSpace(location);
+}
+
+void Homestead::onTouchEnded(Vec2 location) {
+    m_touchPoint = convertToNodeSpace(location);
+}
+
+bool Homestead::touchOnHand() const {
+    const Sprite* hand = m_hint->hand();
+    const Vec2 onHandLayer = hand->parent()->convertToNodeSpace(convertToWorldSpace(m_touchPoint));
+    return hand->isVisible() && hand->boundingBox().contains(onHandLayer);
+}
+
+// --- the patterns the views are written in ---------------------------------------------------
+
+Layer* Homestead::beginView(int view, int vehicle, const char* backgroundImage) {
+    m_vehicleNumber = vehicle;
+    Ref<Layer> layer = Layer::create();
+    m_viewLayers[static_cast<size_t>(view - 1)] = layer;
+    addChild(layer);
+    m_background = createSprite(layer, backgroundImage, {512, 384}, 1, 1.15f, 0);
+    return layer;
+}
+
+Layer* Homestead::buildVehicle(int vehicle, Layer* viewLayer, int zOrder) {
+    m_vehicles->setUpTrucks(vehicle, viewLayer);
+    Layer* root = m_vehicles->holder(vehicle);
+    root->setLocalZOrder(zOrder);
+    return root;
+}
+
+Sprite* Homestead::addTarget(const char* image, Vec2 at, int zOrder) {
+    Layer* layer = m_viewLayers[static_cast<size_t>(currentView() - 1)];
+    Sprite* target = createSprite(layer, image, at, 1, 1, zOrder);
+    m_targets.push_back(target);
+    return target;
+}
+
+Sprite* Homestead::part(int slot) const {
+    return part(m_vehicleNumber, slot);
+}
+
+Sprite* Homestead::part(int vehicle, int slot) const {
+    return m_vehicles->part(vehicle, slot + 1);
+}
+
+Vec2 Homestead::worldPositionOf(const Node* node) const {
+    return node->parent() ? node->parent()->convertToWorldSpace(node->position())
+                          : node->position();
+}
+
+Vec2 Homestead::hintPoint(Vec2 worldPoint) const {
+    return m_hint->convertToNodeSpace(worldPoint);
+}
+
+void Homestead::blinkAt(Vec2 worldPoint, Vec2 offset) {
+    // A hint never runs on top of another: two at once would make the hand jump between them.
+    hideHint();
+    m_hint->Blink(hintPoint(worldPoint) + offset, 0, 0, handScale, -1);
+}
+
+void Homestead::smallBurstAt(Vec2 worldPoint) {
+    m_hint->Particle(hintPoint(worldPoint), 0, false);
+}
+
+void Homestead::spin(Node* node) {
+    Ref<Action> spin = RepeatForever::create(RotateBy::create(0.5, 360));
+    spin->setTag(kDriveTag);
+    node->runAction(spin);
+}
+
+void Homestead::animateWhileDriving(Node* node, int vehicle) {
+    Animation* animation = m_vehicles->partAnimation(vehicle);
+    if (!animation)
+        return;
+    Ref<Action> running = RepeatForever::create(Animate::create(Ref<Animation>(animation)));
+    running->setTag(kDriveTag);
+    node->runAction(running);
+}

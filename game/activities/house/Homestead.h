@@ -1,0 +1,156 @@
+#pragma once
+
+// The house: category 1 of the game, sixteen views in which construction vehicles prepare a
+// building site and build a house on it. One Homestead is made for each view the child plays;
+// HSV_WhichView (1 to 16) says which.
+//
+// Every view runs the same way: its vehicle drives onto the painted site while, at 1.7 s, the
+// jigsaw of that vehicle is pushed over the scene (the house stands still until it pops); the
+// vehicle's idle sound plays from 1.9 s to 10.2 s of scene time; the hint hand then shows the
+// child where to tap (or what to drag), and each step the child takes makes the vehicle do a
+// piece of its job. The last step unlocks the next view, celebrates, and a second later the
+// vehicle goes on to the fuel station (odd vehicle number) or the truck wash (even).
+//
+// Touches are ignored while the touch gate runs an action (each tap step arms it for its own
+// time), while no hint is shown, and away from the hint hand. The menu tab and the back key
+// open and close the exit popup at any time; the popup does not pause the view.
+//
+// Positions are design points in this layer's space. The layer is squeezed to 0.8 in the wide
+// layout and scaled towards the bottom edge while a banner shows; the hint layer lives inside
+// it, so hint points are converted into the hint layer's space and the hand is drawn on the
+// part it points at.
+
+#include "engine/media/ParticleSystem.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/Sprite.h"
+
+#include <array>
+#include <vector>
+
+class ExitPopup;
+class Hand_Indication;
+class PA_Trucks;
+class SettingPanel;
+
+class Homestead : public engine::Layer {
+public:
+    static constexpr int kViews = 16;
+    // The action tag of the idle-sound sequence (a view may stop it early).
+    static constexpr int kIdleSequenceTag = 111;
+    // The action tag of a vehicle's moving parts while it drives in.
+    static constexpr int kDriveTag = 1010;
+
+    // A scene holding one Homestead for HSV_WhichView.
+    static engine::Ref<engine::Scene> createScene();
+    static engine::Ref<Homestead> create();
+
+    // Sets up view `view` (1 to 16; any other number sets up nothing), then starts the
+    // idle-sound sequence: 1.9 s in, the vehicle's idle sound loops until 10.2 s.
+    void createView(int view);
+    // Arms the touch gate: touches are ignored for `seconds`.
+    void TouchDisable(float seconds);
+    // Hides the hint hand, its ring and its arrow.
+    void hideHint();
+    // Unlocks the next view, celebrates, and a second later replaces the scene by the fuel
+    // station (odd WhichTruck) or the truck wash (even), without a transition.
+    void viewComplete();
+
+    // Leaves the top strip to the banner.
+    void update(float dt) override;
+
+    // The view whose layer is filled (1 to 16), or 0 when none is.
+    int currentView() const;
+    bool touchGateRunning() const;
+
+    engine::Layer* viewLayer(int view) const { return m_viewLayers.at(view - 1); }
+    engine::Sprite* background() const { return m_background; }
+    int vehicleNumber() const { return m_vehicleNumber; }
+    int stepCount() const { return m_stepCount; }
+    const std::vector<engine::Sprite*>& targets() const { return m_targets; }
+    // View 1: items 0 to 3 are the logs loaded on the truck, in loading order, 4 the log in
+    // the crane's grab, 5 the grab's front jaw drawn over it.
+    const std::vector<engine::Sprite*>& truckItems() const { return m_truckItems; }
+    const std::vector<engine::Vec2>& waypoints() const { return m_waypoints; }
+    const std::vector<engine::Vec2>& secondWaypoints() const { return m_secondWaypoints; }
+    engine::ParticleSystem* siteParticle() const { return m_siteParticle; }
+    engine::ProgressBar* grassBar() const { return m_grassBar; }
+    engine::Sprite* touchGate() const { return m_touchGate; }
+    engine::Sprite* menuTab() const { return m_menuTab; }
+    engine::Sprite* dragProxy() const { return m_dragProxy; }
+    ExitPopup* popup() const { return m_popup; }
+    Hand_Indication* hint() const { return m_hint; }
+    PA_Trucks* vehicles() const { return m_vehicles; }
+    SettingPanel* settingPanel() const { return m_panel; }
+    unsigned idleSoundId() const { return m_idleSoundId; }
+
+    // Fixed for every view.
+    static constexpr float driveTime = 10.0f;
+    static constexpr float handScale = 0.9f;
+    static constexpr float jigsawDelay = 1.7f;
+
+protected:
+    Homestead();
+
+private:
+    void onTouchBegan(engine::Vec2 location);
+    void onTouchMoved(engine::Vec2 location);
+    void onTouchEnded(engine::Vec2 location);
+    void togglePopup();
+    void startIdleSequence();
+
+    // The patterns the views are written in.
+    engine::Layer* beginView(int view, int vehicle, const char* backgroundImage);
+    engine::Layer* buildVehicle(int vehicle, engine::Layer* viewLayer, int zOrder);
+    engine::Sprite* addTarget(const char* image, engine::Vec2 at, int zOrder = 1);
+    engine::Sprite* part(int slot) const;
+    engine::Sprite* part(int vehicle, int slot) const;
+    engine::Vec2 worldPositionOf(const engine::Node* node) const;
+    // A hint point given in scene space, in the hint layer's space (where the hand is drawn).
+    engine::Vec2 hintPoint(engine::Vec2 worldPoint) const;
+    // The blink hint at a scene point, moved by `offset` design points.
+    void blinkAt(engine::Vec2 worldPoint, engine::Vec2 offset = {});
+    void smallBurstAt(engine::Vec2 worldPoint);
+    // The hand-tap test: the last touch lies on the hint hand, which is showing.
+    bool touchOnHand() const;
+    // Runs forever on `node`: rotate-by 360 degrees in 0.5 s, tagged as a drive action.
+    static void spin(engine::Node* node);
+    // Runs vehicle n's part animation forever on `node`, tagged as a drive action.
+    void animateWhileDriving(engine::Node* node, int vehicle);
+
+    // The views: set-up and the tap step of the touch-began handler, which returns the time
+    // to arm the gate for, or a negative number when it took no step.
+    void setUPView1();
+    void setUPView2();
+    void setUPView3();
+    void setUPView4();
+    float view1Began();
+    float view2Began();
+    float view3Began();
+    float view4Began();
+    void view1Loaded();
+
+    std::array<engine::Layer*, kViews> m_viewLayers{};
+    engine::Sprite* m_background = nullptr;
+    int m_vehicleNumber = 0;
+    int m_stepCount = 0;
+    int m_pickedItem = 0;
+    float m_opacityStep = 0;
+    unsigned m_idleSoundId = 0;
+    unsigned m_actionSoundId = 0;
+    std::vector<engine::Vec2> m_waypoints;
+    std::vector<engine::Vec2> m_secondWaypoints;
+    std::vector<engine::Sprite*> m_targets;
+    std::vector<engine::Sprite*> m_truckItems;
+    engine::ParticleSystem* m_siteParticle = nullptr;
+    engine::ProgressBar* m_grassBar = nullptr;
+    engine::Sprite* m_dragProxy = nullptr;
+    engine::Sprite* m_touchGate = nullptr;
+    engine::Sprite* m_menuTab = nullptr;
+    ExitPopup* m_popup = nullptr;
+    Hand_Indication* m_hint = nullptr;
+    PA_Trucks* m_vehicles = nullptr;
+    SettingPanel* m_panel = nullptr;
+    // The last touch, in this layer's space.
+    engine::Vec2 m_touchPoint;
+};

@@ -1,0 +1,295 @@
+// The first four house views prepare the site: the crane loads four felled trees onto a
+// truck (1), the hydraulic hammer breaks a boulder (2), the bulldozer clears the grass (3) and
+// the digger digs the foundation hole (4). All four are played by tapping the hint hand.
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "game/activities/house/Homestead.h"
+#include "game/core/SceneFunctions.h"
+#include "game/vehicles/PA_Trucks.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+// View 1: where the truck carries the four logs, in loading order (in its holder's space).
+constexpr Vec2 kLoadSlots[4] = {{294, 444}, {294, 454}, {284, 444}, {304, 454}};
+constexpr int kCrane = 1;
+constexpr int kTruck = 16;
+
+} // namespace
+
+// --- view 1: loading trees -------------------------------------------------------------------
+
+void Homestead::setUPView1() {
+    Layer* layer = beginView(1, kCrane, "HSV_BG2.png");
+    Layer* crane = buildVehicle(kCrane, layer, 2);
+    Layer* truck = buildVehicle(kTruck, layer, 3);
+    m_waypoints = {{-370, 0}, {-170, 0}, {110, 0}, {50, 0}};
+    m_secondWaypoints = {{170, -200}};
+    crane->setPosition(-1024, m_waypoints[0].y);
+    truck->setPosition(-1024, m_secondWaypoints[0].y);
+
+    addTarget("HSV_Stone.png", {675, 454});
+    addTarget("HSV_Tree1.png", {378, 536});
+    addTarget("HSV_Tree1.png", {580, 504});
+    addTarget("HSV_Tree1.png", {858, 535});
+    addTarget("HSV_Tree1.png", {768, 618}, 0);
+
+    for (Vec2 at : kLoadSlots) {
+        Sprite* load = createSprite(truck, "HSV_Tree2.png", at, 1, 1, -1);
+        load->setRotation(-90);
+        load->setVisible(false);
+        m_truckItems.push_back(load);
+    }
+    Sprite* boom = part(3);
+    Sprite* carried = createSprite(boom, "HSV_Tree2.png", {255, -40}, 1, 1, 0);
+    carried->setRotation(-40);
+    carried->setVisible(false);
+    m_truckItems.push_back(carried);
+    // The grab's front jaw, drawn over the carried log so that the log lies inside the grab.
+    Sprite* jaw = createSprite(boom, "PA_Truck1_6_Up.png", {238, 15}, 1, 1, 3);
+    jaw->setAnchorPoint({0, 1});
+    m_truckItems.push_back(jaw);
+
+    m_stepCount = 1;
+    animateWhileDriving(part(6), kCrane);
+    crane->runAction(
+        Sequence::create({MoveTo::create(driveTime, m_waypoints[0]), CallFunc::create([this] {
+                              part(6)->stopAllActionsByTag(kDriveTag);
+                              blinkAt(worldPositionOf(part(5)));
+                          })}));
+}
+
+float Homestead::view1Began() {
+    if (!touchOnHand())
+        return -1;
+    hideHint();
+    float hold = 1;
+    if (m_stepCount == 1) {
+        // The truck comes for the first log. The crane's idle loop may still be playing (a
+        // first tap just before 10.2 s); it ends here so it cannot outlive its id.
+        stopAllActionsByTag(kIdleSequenceTag);
+        audio().stopEffect(m_idleSoundId);
+        m_idleSoundId = audio().playEffect("h13_blue_truck_action_idle.mp3", true);
+        m_vehicles->holder(kTruck)->runAction(
+            Sequence::create({MoveTo::create(driveTime, m_secondWaypoints[0]),
+                              CallFunc::create([this] { audio().stopEffect(m_idleSoundId); })}));
+        hold = driveTime;
+    }
+    part(4)->runAction(Sequence::create({ScaleTo::create(1, 1, 1.3f), ScaleTo::create(1, 1)}));
+    part(3)->runAction(Sequence::create({
+        RotateTo::create(1, -20),
+        CallFunc::create(
+            [this] { m_actionSoundId = audio().playEffect("h14_aerial_platform_action_2.mp3"); }),
+        RotateTo::create(1, 0),
+        CallFunc::create([this] {
+            audio().stopEffect(m_actionSoundId);
+            m_targets[static_cast<size_t>(m_stepCount)]->setVisible(false);
+            m_truckItems[4]->setVisible(true);
+        }),
+        DelayTime::create(hold),
+        CallFunc::create([this] { view1Loaded(); }),
+    }));
+    return hold + 2;
+}
+
+void Homestead::view1Loaded() {
+    const int k = m_stepCount;
+    Sprite* load = m_truckItems[static_cast<size_t>(k - 1)];
+    smallBurstAt(worldPositionOf(load));
+    m_truckItems[4]->setVisible(false);
+    load->setVisible(true);
+    ++m_stepCount;
+    if (k == 4) {
+        m_vehicles->holder(kTruck)->runAction(
+            MoveTo::create(driveTime, {1500, m_secondWaypoints[0].y}));
+        scheduleOnce(
+            "viewComplete", [this](float) { viewComplete(); }, 2.0f);
+        return;
+    }
+    m_vehicles->holder(kCrane)->runAction(Sequence::create(
+        {MoveTo::create(2, m_waypoints[static_cast<size_t>(k)]), DelayTime::create(0.1),
+         CallFunc::create([this] { blinkAt(worldPositionOf(part(5))); })}));
+}
+
+// --- view 2: breaking a boulder --------------------------------------------------------------
+
+void Homestead::setUPView2() {
+    Layer* layer = beginView(2, 2, "HSV_BG2.png");
+    Layer* hammer = buildVehicle(2, layer, 2);
+    m_waypoints = {{-150, 80}};
+    hammer->setPosition(-1024, m_waypoints[0].y);
+
+    Sprite* stone = addTarget("HSV_Stone.png", {675, 254});
+    addTarget("HSV_StoneBroken.png", {675, 234})->setOpacity(0);
+
+    Ref<ParticleSystem> chips = ParticleSystem::create(
+        "Prtcl_HouseBuildV2_StoneBreak.plist", ParticlePositionType::Free, EmitterStart::Stopped);
+    chips->setPosition(stone->position() - Vec2{0, 30});
+    layer->addChild(chips, 1);
+    m_siteParticle = chips;
+
+    animateWhileDriving(part(7), 2);
+    hammer->runAction(
+        Sequence::create({MoveTo::create(driveTime, m_waypoints[0]), CallFunc::create([this] {
+                              part(7)->stopAllActionsByTag(kDriveTag);
+                              blinkAt(worldPositionOf(part(6)));
+                          })}));
+}
+
+float Homestead::view2Began() {
+    if (!touchOnHand())
+        return -1;
+    hideHint();
+    Sprite* hammer = part(6);
+    const Vec2 rest = hammer->position();
+    hammer->runAction(RepeatForever::create(
+        Sequence::create({MoveTo::create(0.1, rest + Vec2{0, 10}), MoveTo::create(0.1, rest)})));
+    m_actionSoundId = audio().playEffect("h2_hydro_hammer_action_1.mp3", true);
+    m_targets[0]->runAction(FadeTo::create(4, 0));
+    m_targets[1]->runAction(FadeTo::create(4, 255));
+    m_siteParticle->resetSystem();
+    runAction(Sequence::create({DelayTime::create(4), CallFunc::create([this, hammer, rest] {
+                                    audio().stopEffect(m_actionSoundId);
+                                    hammer->stopAllActions();
+                                    hammer->setPosition(rest);
+                                    m_siteParticle->stopSystem();
+                                    viewComplete();
+                                })}));
+    return 4;
+}
+
+// --- view 3: clearing the grass --------------------------------------------------------------
+
+void Homestead::setUPView3() {
+    Layer* layer = beginView(3, 3, "HSV_BG1.png");
+    Layer* dozer = buildVehicle(3, layer, 2);
+    m_waypoints = {{-640, -80}};
+    dozer->setPosition(-1024, m_waypoints[0].y);
+
+    Ref<ProgressBar> grass = ProgressBar::create(Sprite::create("HSV_BGGrass.png"));
+    grass->setScale(1, 1.15f);
+    grass->setAnchorPoint({0, 0.5f});
+    // Anchored on the right: the grass goes from its left edge, where the blade is.
+    grass->setMidpoint({1, 0});
+    grass->setBarChangeRate({1, 0});
+    grass->setPercentage(100);
+    grass->setPosition(238, 289);
+    layer->addChild(grass);
+    m_grassBar = grass;
+
+    addTarget("HSV_GrassCliar.png", {219, 289});
+
+    spin(part(3));
+    spin(part(4));
+    dozer->runAction(Sequence::create({MoveTo::create(driveTime * 0.5, m_waypoints[0]),
+                                       DelayTime::create(0.1), CallFunc::create([this] {
+                                           // The bulldozer has arrived: its engine sound ends
+                                           // now rather than at the frame's 10.2 s.
+                                           stopActionByTag(kIdleSequenceTag);
+                                           audio().stopEffect(m_idleSoundId);
+                                           part(3)->stopAllActionsByTag(kDriveTag);
+                                           part(4)->stopAllActionsByTag(kDriveTag);
+                                           blinkAt(worldPositionOf(part(2)), {100, -80});
+                                       })}));
+}
+
+float Homestead::view3Began() {
+    if (!touchOnHand())
+        return -1;
+    hideHint();
+    m_idleSoundId = audio().playEffect("h3_bulldozer_action_idle.mp3", true);
+    spin(part(3));
+    spin(part(4));
+    m_vehicles->holder(3)->runAction(MoveBy::create(25, {1500, 0}));
+    m_targets[0]->runAction(MoveBy::create(25, {1500, 0}));
+    m_grassBar->runAction(ProgressTo::create(22, 0));
+    runAction(Sequence::create({DelayTime::create(25), CallFunc::create([this] {
+                                    audio().stopEffect(m_idleSoundId);
+                                    part(3)->stopAllActions();
+                                    part(4)->stopAllActions();
+                                    viewComplete();
+                                })}));
+    return 25;
+}
+
+// --- view 4: digging the hole ----------------------------------------------------------------
+
+void Homestead::setUPView4() {
+    Layer* layer = beginView(4, 4, "HSV_BG1.png");
+    Layer* digger = buildVehicle(4, layer, 2);
+    m_waypoints = {{-200, 30}};
+    digger->setPosition(-1024, m_waypoints[0].y);
+
+    // The hole opens as it is dug: no width until the first tap.
+    Sprite* back = addTarget("HSV_HoleInGroundBack.png", {669, 246});
+    back->setScaleX(0);
+    addTarget("HSV_HoleInGroundUp.png", {669, 246})->setScaleX(0);
+
+    Ref<ParticleSystem> earth = ParticleSystem::create(
+        "Prtcl_HouseBuildV4_Digging.plist", ParticlePositionType::Free, EmitterStart::Stopped);
+    earth->setPosition(back->position() - Vec2{0, 30});
+    layer->addChild(earth, 1);
+    m_siteParticle = earth;
+
+    animateWhileDriving(part(7), 4);
+    digger->runAction(
+        Sequence::create({MoveTo::create(driveTime, m_waypoints[0]), CallFunc::create([this] {
+                              part(7)->stopAllActionsByTag(kDriveTag);
+                              blinkAt(worldPositionOf(part(6)));
+                          })}));
+}
+
+float Homestead::view4Began() {
+    if (!touchOnHand())
+        return -1;
+    hideHint();
+    Sprite* arm = part(4);
+    arm->runAction(RepeatForever::create(Sequence::create({
+        RotateTo::create(1, -30),
+        CallFunc::create(
+            [this] { m_actionSoundId = audio().playEffect("h14_aerial_platform_action_2.mp3"); }),
+        RotateTo::create(1, 0),
+        CallFunc::create([this] {
+            m_siteParticle->resetSystem();
+            audio().stopEffect(m_actionSoundId);
+        }),
+    })));
+
+    // The hole darkens in steps as the earth comes out: opacity 50, 100, ... 250, one step
+    // every 2 s; the back's call-back runs before the front's, which raises the step.
+    m_opacityStep = 50;
+    Sprite* back = m_targets[0];
+    Sprite* front = m_targets[1];
+    for (Sprite* hole : {back, front}) {
+        hole->setScale(1, 1);
+        hole->setOpacity(0);
+    }
+    back->runAction(RepeatForever::create(Sequence::create({
+        DelayTime::create(1.5),
+        CallFunc::create([this, back] { back->setOpacity(static_cast<uint8_t>(m_opacityStep)); }),
+        DelayTime::create(0.5),
+    })));
+    front->runAction(RepeatForever::create(Sequence::create({
+        DelayTime::create(1.5),
+        CallFunc::create([this, front] {
+            front->setOpacity(static_cast<uint8_t>(m_opacityStep));
+            m_opacityStep = std::min(m_opacityStep + 50, 255.0f);
+        }),
+        DelayTime::create(0.5),
+    })));
+
+    runAction(Sequence::create({DelayTime::create(10), CallFunc::create([this, arm, back, front] {
+                                    audio().stopEffect(m_actionSoundId);
+                                    arm->stopAllActions();
+                                    for (Sprite* hole : {back, front}) {
+                                        hole->stopAllActions();
+                                        hole->setScale(1);
+                                    }
+                                    viewComplete();
+                                })}));
+    return 10;
+}

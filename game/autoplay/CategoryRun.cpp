@@ -1,0 +1,153 @@
+#include "game/autoplay/CategoryRun.h"
+
+#include "engine/director/Director.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/activities/house/Homestead.h"
+#include "game/autoplay/ScreenReading.h"
+#include "game/core/GameState.h"
+#include "game/core/Navigation.h"
+#include "game/minigames/fuel/PetrolView.h"
+#include "game/minigames/jigsaw/JigsawView.h"
+#include "game/minigames/wash/TruckWashView.h"
+#include "game/screens/ExitPopup.h"
+#include "game/screens/First_Screen.h"
+#include "game/screens/Level_Screen.h"
+#include "game/screens/MainScreen.h"
+#include "game/screens/SettingPanel.h"
+#include "game/screens/SubLevel_Screen.h"
+
+using engine::Director;
+using engine::Vec2;
+
+namespace {
+
+// Screen buttons navigate a second after the press; the bot looks again after that.
+constexpr int kAfterButtonSteps = 80;
+constexpr int kGlanceSteps = 6;
+
+bool onScreen(Vec2 point) {
+    return point.x > 0 && point.x < 1024 && point.y > 0 && point.y < 768;
+}
+
+const SettingPanel* closingPanel() {
+    if (const PetrolView* fuel = findInRunningScene<PetrolView>())
+        return fuel->settingPanel();
+    if (const TruckWashView* wash = findInRunningScene<TruckWashView>())
+        return wash->panel();
+    return nullptr;
+}
+
+// The view of its category that the running activity shows, or 0.
+int runningView(int category) {
+    if (category == 1 && findInRunningScene<Homestead>())
+        return HSV_WhichView;
+    return 0;
+}
+
+} // namespace
+
+CategoryRun::CategoryRun(PlanItem item)
+    : m_item(item), m_viewPlayer(makeViewPlayer(item.activity)) {}
+
+int CategoryRun::category() const {
+    return categoryNumber(m_item.activity);
+}
+
+bool CategoryRun::viewFinished() const {
+    return engine::sharedStore().getInt("BuildGameView" + std::to_string(category())) >
+           m_item.number;
+}
+
+bool CategoryRun::isDone() const {
+    if (!m_nextTapped || !viewFinished() || Director::instance().isInTransition())
+        return false;
+    return findInRunningScene<SubLevel_Screen>() || runningView(category()) != 0;
+}
+
+void CategoryRun::act(Hands& hands) {
+    Director& director = Director::instance();
+    if (director.isInTransition()) {
+        hands.wait(kGlanceSteps);
+        return;
+    }
+    if (findInRunningScene<JigsawView>()) {
+        playMiniGame(hands, MiniGame::Jigsaw);
+        return;
+    }
+    if (findInRunningScene<PetrolView>() || findInRunningScene<TruckWashView>()) {
+        const SettingPanel* panel = closingPanel();
+        if (panel && panel->nextButton() && isShown(panel->nextButton())) {
+            if (!m_nextTapped) {
+                m_seen = "tapped Next of the " + runningScreenName();
+                hands.tap(screenPointOf(panel->nextButton()));
+                m_nextTapped = true;
+            }
+            hands.wait(kAfterButtonSteps);
+            return;
+        }
+        playMiniGame(hands, findInRunningScene<PetrolView>() ? MiniGame::Fuel : MiniGame::Wash);
+        return;
+    }
+    const int view = runningView(category());
+    if (view == m_item.number && !m_nextTapped) {
+        m_viewPlayer->act(hands);
+        m_seen = m_viewPlayer->whatItSees();
+        return;
+    }
+    if (view != 0) {
+        // Another view than this run's: back to the views through the exit popup.
+        ExitPopup* popup = findInRunningScene<ExitPopup>();
+        m_seen =
+            "house view " + std::to_string(view) + " instead of " + std::to_string(m_item.number);
+        if (popup && popup->isOpen())
+            hands.tap(screenPointOf(popup->yesButton()));
+        else
+            hands.backKey();
+        hands.wait(kAfterButtonSteps);
+        return;
+    }
+    actOnMenus(hands);
+}
+
+void CategoryRun::actOnMenus(Hands& hands) {
+    m_seen = "on the " + runningScreenName();
+    if (findInRunningScene<First_Screen>()) {
+        hands.wait(30);
+    } else if (MainScreen* main = findInRunningScene<MainScreen>()) {
+        hands.tap(screenPointOf(main->playButton()));
+    } else if (Level_Screen* level = findInRunningScene<Level_Screen>()) {
+        const Vec2 picture = screenPointOf(level->category(category()));
+        hands.tap(onScreen(picture)
+                      ? picture
+                      : screenPointOf(picture.x < 0 ? level->previousArrow() : level->nextArrow()));
+    } else if (SubLevel_Screen* views = findInRunningScene<SubLevel_Screen>()) {
+        const engine::Sprite* picture = views->view(m_item.number);
+        if (!picture) {
+            m_seen += ", which has no view " + std::to_string(m_item.number);
+            hands.wait(30);
+            return;
+        }
+        const Vec2 at = screenPointOf(picture);
+        hands.tap(onScreen(at)
+                      ? at
+                      : screenPointOf(at.x < 0 ? views->previousArrow() : views->nextArrow()));
+    } else {
+        // A plain scene (after a mini-game item) or something unknown: from the first screen.
+        m_seen =
+            "no menu on the screen (" + runningScreenName() + "): starting from the first screen";
+        if (engine::Ref<engine::Scene> first = createScreen(GameScreen::First))
+            Director::instance().clearStackAndReplace(first);
+    }
+    hands.wait(kAfterButtonSteps);
+}
+
+void CategoryRun::playMiniGame(Hands& hands, MiniGame game) {
+    if (!m_miniGamePlayer || m_miniGame != game) {
+        m_miniGamePlayer = makeMiniGamePlayer(game);
+        m_miniGame = game;
+    }
+    m_miniGamePlayer->act(hands);
+    m_seen = m_miniGamePlayer->whatItSees();
+    if (!hands.isBusy())
+        hands.wait(kGlanceSteps);
+}

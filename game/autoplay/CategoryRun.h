@@ -1,0 +1,45 @@
+#pragma once
+
+// The bot's play of one view of a building category, from wherever the game is: through the
+// menus (main menu, level screen, sub-level screen) to the view, then the view itself with the
+// jigsaw and the mini-games it pushes, its closing mini-game, and that mini-game's Next button.
+// The run is over when the game has done what ends the view: the category's counter is past
+// the view and, after Next and the loading overlay, the next screen (the following view, or
+// the sub-level screen after the last) has opened.
+//
+// Consecutive views of a plan follow each other without the menus: Next opens the next view.
+// A run that finds anything else (a plain scene, another view) starts again from the first
+// screen or leaves through the exit popup.
+
+#include "game/autoplay/AutoplayPlan.h"
+#include "game/autoplay/Hands.h"
+#include "game/autoplay/MiniGamePlayers.h"
+#include "game/autoplay/ViewPlayers.h"
+
+#include <memory>
+#include <string>
+
+class CategoryRun {
+public:
+    explicit CategoryRun(PlanItem item);
+
+    // Whether the bot knows this category's views (and the build has its activity).
+    bool canPlay() const { return m_viewPlayer != nullptr; }
+    // Called whenever the hands are free: queues the next gesture.
+    void act(Hands& hands);
+    bool isDone() const;
+    std::string whatItSees() const { return m_seen; }
+
+private:
+    int category() const;
+    bool viewFinished() const;
+    void actOnMenus(Hands& hands);
+    void playMiniGame(Hands& hands, MiniGame game);
+
+    PlanItem m_item;
+    std::unique_ptr<ViewPlayer> m_viewPlayer;
+    std::unique_ptr<MiniGamePlayer> m_miniGamePlayer;
+    MiniGame m_miniGame = MiniGame::Jigsaw;
+    bool m_nextTapped = false;
+    std::string m_seen = "nothing yet";
+};

@@ -1,0 +1,53 @@
+#include "game/autoplay/ViewPlayers.h"
+
+#include "game/activities/house/Homestead.h"
+#include "game/autoplay/ScreenReading.h"
+#include "game/guidance/Hand_Indication.h"
+
+namespace {
+
+// A child taps the blinking hand once it can see it.
+constexpr uint8_t kVisibleEnough = 128;
+constexpr int kGlanceSteps = 6;
+
+// --- the house: every step is a tap on the hint hand -----------------------------------------
+
+class HousePlayer final : public ViewPlayer {
+public:
+    void act(Hands& hands) override {
+        Homestead* house = findInRunningScene<Homestead>();
+        if (!house) {
+            m_seen = "no house view on the screen (" + runningScreenName() + ")";
+            return;
+        }
+        const engine::Sprite* hand = house->hint()->hand();
+        m_seen = "house view " + std::to_string(house->currentView()) + ", step " +
+                 std::to_string(house->stepCount());
+        if (house->touchGateRunning()) {
+            m_seen += ", busy";
+            hands.wait(kGlanceSteps);
+            return;
+        }
+        if (hand->position() == Hand_Indication::kParkPosition ||
+            hand->opacity() < kVisibleEnough) {
+            m_seen += ", no hint showing";
+            hands.wait(2);
+            return;
+        }
+        m_seen += ", tapped the hint";
+        hands.tap(screenPointOf(hand));
+        hands.wait(kGlanceSteps);
+    }
+    std::string whatItSees() const override { return m_seen; }
+
+private:
+    std::string m_seen = "nothing yet";
+};
+
+} // namespace
+
+std::unique_ptr<ViewPlayer> makeViewPlayer(PlanActivity category) {
+    if (category == PlanActivity::House)
+        return std::make_unique<HousePlayer>();
+    return nullptr;
+}
