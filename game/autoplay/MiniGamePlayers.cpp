@@ -1,6 +1,7 @@
 #include "game/autoplay/MiniGamePlayers.h"
 
 #include "game/autoplay/ScreenReading.h"
+#include "game/autoplay/WashStrokes.h"
 #include "game/minigames/fuel/PetrolView.h"
 #include "game/minigames/jigsaw/JigsawView.h"
 #include "game/minigames/wash/TruckWashView.h"
@@ -81,9 +82,9 @@ public:
             const Vec2 offset = tool->position() - home;
             if (tool->opacity() != kReady || offset.x * offset.x + offset.y * offset.y > 1)
                 continue;
-            std::vector<Vec2> strokes = k == 1   ? foamStrokes()
-                                        : k == 2 ? brushStrokes()
-                                                 : rinseStrokes();
+            std::vector<Vec2> strokes = k == 1   ? wash_strokes::foam(*view)
+                                        : k == 2 ? wash_strokes::brush(*view)
+                                                 : wash_strokes::rinse(*view);
             std::vector<Vec2> path{home};
             for (Vec2 point : straightLine(home, strokes.front(), 10))
                 path.push_back(point);
@@ -107,66 +108,6 @@ public:
     std::string whatItSees() const override { return m_seen; }
 
 private:
-    // The guns spray a little to the left of and below the finger that holds them.
-    static constexpr Vec2 kSprayFromFinger{-100, -20};
-
-    Rect bubbleArea() const {
-        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-        for (int i = 1; i <= m_view->bubbleCount(); ++i) {
-            const Vec2 at = m_view->bubble(i)->position();
-            minX = std::min(minX, at.x);
-            maxX = std::max(maxX, at.x);
-            minY = std::min(minY, at.y);
-            maxY = std::max(maxY, at.y);
-        }
-        if (minX > maxX)
-            return {300, 200, 400, 200};
-        return {minX, minY, maxX - minX, maxY - minY};
-    }
-    // Rows over the bubbles, left and right in turn, with the gun's spray on them.
-    std::vector<Vec2> foamStrokes() const {
-        const Rect area = bubbleArea();
-        std::vector<Vec2> path;
-        bool rightwards = true;
-        for (float y = area.minY(); y <= area.maxY() + 40; y += 80) {
-            for (int step = 0; step <= 33; ++step) {
-                const float t = static_cast<float>(step) / 33;
-                path.push_back(Vec2{area.minX() + area.size.width * (rightwards ? t : 1 - t), y} -
-                               kSprayFromFinger);
-            }
-            rightwards = !rightwards;
-        }
-        return path;
-    }
-    // The brush only slides sideways: back and forth across the vehicle.
-    std::vector<Vec2> brushStrokes() const {
-        const Rect area = bubbleArea();
-        const float y = m_view->toolHome(2).y;
-        std::vector<Vec2> path;
-        for (int pass = 0; pass < 40; ++pass)
-            for (int step = 0; step <= 25; ++step) {
-                const float t = static_cast<float>(step) / 25;
-                path.push_back({area.minX() + area.size.width * (pass % 2 == 0 ? t : 1 - t), y});
-            }
-        return path;
-    }
-    // Three lines over the soapy film, again and again.
-    std::vector<Vec2> rinseStrokes() const {
-        const Rect film = m_view->waterOverlay()->boundingBox();
-        std::vector<Vec2> path;
-        for (int pass = 0; pass < 20; ++pass) {
-            const float y =
-                film.midY() + film.size.height * 0.3f * static_cast<float>(pass % 3 - 1);
-            for (int step = 0; step <= 50; ++step) {
-                const float t = static_cast<float>(step) / 50;
-                path.push_back(
-                    Vec2{film.minX() + film.size.width * (pass % 2 == 0 ? t : 1 - t), y} -
-                    kSprayFromFinger);
-            }
-        }
-        return path;
-    }
-
     TruckWashView* m_view = nullptr;
     std::string m_seen = "nothing yet";
 };

@@ -121,7 +121,7 @@ void Hand_Indication::Particle(Vec2 at, float delay, bool celebrate) {
                                 })}));
 }
 
-void Hand_Indication::appriciation() {
+const char* randomPraiseVoice() {
     static const char* const praise[] = {
         "amazing.mp3",
         "awesome.mp3",
@@ -136,7 +136,11 @@ void Hand_Indication::appriciation() {
         "you_are_very_telented.mp3",
         "you_have_got_skills.mp3",
     };
-    playOnce(praise[random(1, 12) - 1]);
+    return praise[random(1, 12) - 1];
+}
+
+void Hand_Indication::appriciation() {
+    playOnce(randomPraiseVoice());
 }
 
 void Hand_Indication::TapSound() {

@@ -57,3 +57,6 @@ private:
     engine::ParticleSystem* m_toolParticle = nullptr;
     engine::ParticleSystem* m_celebrationParticle = nullptr;
 };
+
+// One of the twelve praise voices, drawn uniformly.
+const char* randomPraiseVoice();

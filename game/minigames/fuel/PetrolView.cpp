@@ -8,6 +8,7 @@
 #include "game/core/GameState.h"
 #include "game/core/SceneFunctions.h"
 #include "game/core/ScreenInput.h"
+#include "game/guidance/Hand_Indication.h"
 #include "game/host/BridgeClass.h"
 #include "game/screens/ExitPopup.h"
 #include "game/screens/SettingPanel.h"
@@ -60,20 +61,6 @@ const FuelVehicle* fuelVehicle(int number) {
             return &vehicle;
     return nullptr;
 }
-
-// The praise voices, drawn uniformly.
-const char* const kPraise[12] = {"amazing.mp3",
-                                 "awesome.mp3",
-                                 "beautiful.mp3",
-                                 "excellent.mp3",
-                                 "fantastic.mp3",
-                                 "great.mp3",
-                                 "panel_come.mp3",
-                                 "perfect.mp3",
-                                 "welldone.mp3",
-                                 "wonderful.mp3",
-                                 "you_are_very_telented.mp3",
-                                 "you_have_got_skills.mp3"};
 
 const Vec2 kParked{100000, 100000};
 const Vec2 kNozzleOffset{50, 50}; // the nozzle and the probe sit this far below-left of the finger
@@ -297,7 +284,7 @@ void PetrolView::Tool_Complete_Particle(Vec2 position, bool isFinal) {
     playOnce("tool_particle.mp3");
     m_toolParticle->setPosition(position);
     m_toolParticle->resetSystem();
-    playOnce(kPraise[random(1, 12) - 1]);
+    playOnce(randomPraiseVoice());
 }
 
 void PetrolView::CallIndication(Vec2 from, Vec2 to) {

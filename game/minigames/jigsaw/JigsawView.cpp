@@ -8,6 +8,7 @@
 #include "game/core/GameState.h"
 #include "game/core/SceneFunctions.h"
 #include "game/core/ScreenInput.h"
+#include "game/guidance/Hand_Indication.h"
 #include "game/host/BridgeClass.h"
 #include "game/minigames/jigsaw/JigsawPuzzles.h"
 
@@ -20,19 +21,6 @@ constexpr uint8_t kPickable = 255;
 constexpr uint8_t kPlaceOpacity = 150;
 constexpr float kPlacedPop = 1.5f;
 constexpr Vec2 kSlots[3] = {{84, 584}, {84, 394}, {84, 189}};
-
-const char* const kPraiseVoices[12] = {"amazing.mp3",
-                                       "awesome.mp3",
-                                       "beautiful.mp3",
-                                       "excellent.mp3",
-                                       "fantastic.mp3",
-                                       "great.mp3",
-                                       "panel_come.mp3",
-                                       "perfect.mp3",
-                                       "welldone.mp3",
-                                       "wonderful.mp3",
-                                       "you_are_very_telented.mp3",
-                                       "you_have_got_skills.mp3"};
 
 } // namespace
 
@@ -338,5 +326,5 @@ void JigsawView::Tool_Complete_Particle(Vec2 position, bool final) {
     ParticleSystem* burst = m_praise[static_cast<size_t>(random(0, 3))];
     burst->setPosition(position);
     burst->resetSystem();
-    audio().playEffect(kPraiseVoices[random(1, 12) - 1]);
+    audio().playEffect(randomPraiseVoice());
 }

@@ -6,6 +6,7 @@
 // a device.
 
 #include "engine/director/Director.h"
+#include "game/autoplay/WashStrokes.h"
 #include "game/core/GameState.h"
 #include "game/minigames/wash/TruckWashView.h"
 #include "tests/game/support/GameTest.h"
@@ -24,8 +25,6 @@ class TruckWashTest : public game_testing::GameTest {
 protected:
     static constexpr uint8_t kUsable = 255;
     static constexpr uint8_t kRetired = 254;
-    // The guns reach the spot 100 points left of and 20 below the finger.
-    static constexpr Vec2 kProbeFromFinger{-100, -20};
 
     // The wash as the house opens it: the only scene.
     TruckWashView* openWash(int vehicle, int category = 1) {
@@ -67,7 +66,7 @@ protected:
         frames(1);
     }
     // Where the finger goes for a gun to reach `spot`.
-    static Vec2 aimAt(Vec2 spot) { return spot - kProbeFromFinger; }
+    static Vec2 aimAt(Vec2 spot) { return spot - wash_strokes::kSprayFromFinger; }
 
     // --- what the scene shows ----------------------------------------------------------------
     std::vector<engine::Sprite*> bubbles() const {
@@ -76,63 +75,14 @@ protected:
             all.push_back(wash->bubble(i));
         return all;
     }
-    // The box round every bubble's middle.
-    Rect bubbleArea() const {
-        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-        for (const engine::Sprite* bubble : bubbles()) {
-            minX = std::min(minX, bubble->positionX());
-            maxX = std::max(maxX, bubble->positionX());
-            minY = std::min(minY, bubble->positionY());
-            maxY = std::max(maxY, bubble->positionY());
-        }
-        return {minX, minY, maxX - minX, maxY - minY};
-    }
+    engine::Rect bubbleArea() const { return wash_strokes::bubbleArea(*wash); }
     bool retired(int tool) const { return wash->tool(tool)->opacity() == kRetired; }
 
     // --- washing like a child ----------------------------------------------------------------
-    // The child's strokes, as finger points in the layer: scrubbing in rows over the vehicle
-    // with the foam gun, sliding the brush back and forth across it, and spraying along three
-    // lines over the soapy film with the water gun.
-    std::vector<Vec2> foamStrokes() const {
-        const Rect area = bubbleArea();
-        std::vector<Vec2> path;
-        bool rightwards = true;
-        for (float y = area.minY(); y <= area.maxY() + 40; y += 80) {
-            for (int step = 0; step <= 33; ++step) {
-                const float t = static_cast<float>(step) / 33;
-                path.push_back(
-                    aimAt({area.minX() + area.size.width * (rightwards ? t : 1 - t), y}));
-            }
-            rightwards = !rightwards;
-        }
-        return path;
-    }
-    std::vector<Vec2> brushStrokes() const {
-        const Rect area = bubbleArea();
-        const float y = wash->toolHome(2).y;
-        std::vector<Vec2> path;
-        for (int pass = 0; pass < 40; ++pass)
-            for (int step = 0; step <= 25; ++step) {
-                const float t = static_cast<float>(step) / 25;
-                path.push_back({area.minX() + area.size.width * (pass % 2 == 0 ? t : 1 - t), y});
-            }
-        return path;
-    }
-    std::vector<Vec2> rinseStrokes() const {
-        const Rect film = wash->waterOverlay()->boundingBox();
-        std::vector<Vec2> path;
-        for (int pass = 0; pass < 20; ++pass) {
-            const float y =
-                film.midY() + film.size.height * 0.3f * static_cast<float>(pass % 3 - 1);
-            for (int step = 0; step <= 50; ++step) {
-                const float t = static_cast<float>(step) / 50;
-                const float x =
-                    film.minX() + film.size.width * (0.1f + 0.8f * (pass % 2 == 0 ? t : 1 - t));
-                path.push_back(aimAt({x, y}));
-            }
-        }
-        return path;
-    }
+    // The child's strokes, as finger points in the layer (the bot's own).
+    std::vector<Vec2> foamStrokes() const { return wash_strokes::foam(*wash); }
+    std::vector<Vec2> brushStrokes() const { return wash_strokes::brush(*wash); }
+    std::vector<Vec2> rinseStrokes() const { return wash_strokes::rinse(*wash); }
     // Moves the finger along path[from...] until tool k is put away, at most `limit` moves.
     // Returns the number of moves made.
     size_t follow(const std::vector<Vec2>& path, int tool, size_t from = 0,
@@ -178,7 +128,7 @@ protected:
     // The guns' reach for a finger at `fingerPoint`.
     Rect probeBoxAt(Vec2 fingerPoint) const {
         const engine::Size size = wash->contactProbe()->contentSize();
-        const Vec2 at = fingerPoint + kProbeFromFinger;
+        const Vec2 at = fingerPoint + wash_strokes::kSprayFromFinger;
         return {at.x - size.width / 2, at.y - size.height / 2, size.width, size.height};
     }
 
