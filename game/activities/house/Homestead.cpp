@@ -48,6 +48,8 @@ const char* idleSound(int vehicle) {
 } // namespace
 
 Ref<Scene> Homestead::createScene() {
+    if (HSV_WhichView >= 1 && HSV_WhichView <= kViews && !isViewBuilt(HSV_WhichView))
+        return nullptr;
     Ref<Scene> scene = Scene::create();
     scene->addChild(create());
     return scene;

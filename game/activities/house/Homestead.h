@@ -41,8 +41,11 @@ public:
     // The action tag of a vehicle's moving parts while it drives in.
     static constexpr int kDriveTag = 1010;
 
-    // A scene holding one Homestead for HSV_WhichView.
+    // A scene holding one Homestead for HSV_WhichView; null while that view (5 to 16) is not
+    // part of this build yet, so the menus keep the child on the views that can be played.
     static engine::Ref<engine::Scene> createScene();
+    // Whether a house view can be played in this build.
+    static bool isViewBuilt(int view) { return view >= 1 && view <= 4; }
     static engine::Ref<Homestead> create();
 
     // Sets up view `view` (1 to 16; any other number sets up nothing), then starts the
