@@ -72,7 +72,7 @@ void AutoplayBot::poll(engine::InputSink& sink) {
         endItem(false, viewItem ? m_categoryRun->whatItSees() : m_player->whatItSees());
         return;
     }
-    if (!m_itemPictured && played >= 8) {
+    if (!viewItem && !m_itemPictured && played >= 8) {
         m_itemPictured = true;
         requestScreenshot("8s");
     }
@@ -82,6 +82,8 @@ void AutoplayBot::poll(engine::InputSink& sink) {
         else
             m_player->act(m_hands);
     }
+    if (viewItem && m_categoryRun->takeFirstHintMoment())
+        requestScreenshot("first-hint");
     m_hands.deliverStep(sink);
 }
 

@@ -11,8 +11,8 @@
 //
 // Prints "completed ITEM in S s game time" per item, "failed ITEM: WHAT IT LAST SAW" for an
 // item not done within 10 minutes of game time, and last "autoplay: N completed, M failed";
-// then ends the director. With a screenshot folder it keeps a picture of every item 8 s into
-// it and one of every failure.
+// then ends the director. With a screenshot folder it keeps a picture of every mini-game item
+// 8 s into it, of every view at its first hint, and of every failure.
 
 #include "game/autoplay/AutoplayPlan.h"
 #include "game/autoplay/CategoryRun.h"

@@ -91,6 +91,10 @@ void CategoryRun::act(Hands& hands) {
     const int view = runningView(category());
     if (view == m_item.number && !m_nextTapped) {
         m_viewPlayer->act(hands);
+        if (!m_viewStarted && hands.isBusy() && m_viewPlayer->tookAStep()) {
+            m_viewStarted = true;
+            m_firstHintMoment = true;
+        }
         m_seen = m_viewPlayer->whatItSees();
         return;
     }
@@ -107,6 +111,12 @@ void CategoryRun::act(Hands& hands) {
         return;
     }
     actOnMenus(hands);
+}
+
+bool CategoryRun::takeFirstHintMoment() {
+    const bool moment = m_firstHintMoment;
+    m_firstHintMoment = false;
+    return moment;
 }
 
 void CategoryRun::actOnMenus(Hands& hands) {

@@ -29,6 +29,8 @@ public:
     void act(Hands& hands);
     bool isDone() const;
     std::string whatItSees() const { return m_seen; }
+    // True once, when the view shows its first hint (a moment worth a picture).
+    bool takeFirstHintMoment();
 
 private:
     int category() const;
@@ -41,5 +43,7 @@ private:
     std::unique_ptr<MiniGamePlayer> m_miniGamePlayer;
     MiniGame m_miniGame = MiniGame::Jigsaw;
     bool m_nextTapped = false;
+    bool m_viewStarted = false;
+    bool m_firstHintMoment = false;
     std::string m_seen = "nothing yet";
 };

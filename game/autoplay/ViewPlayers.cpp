@@ -15,6 +15,7 @@ constexpr int kGlanceSteps = 6;
 class HousePlayer final : public ViewPlayer {
 public:
     void act(Hands& hands) override {
+        m_tookAStep = false;
         Homestead* house = findInRunningScene<Homestead>();
         if (!house) {
             m_seen = "no house view on the screen (" + runningScreenName() + ")";
@@ -35,13 +36,16 @@ public:
             return;
         }
         m_seen += ", tapped the hint";
+        m_tookAStep = true;
         hands.tap(screenPointOf(hand));
         hands.wait(kGlanceSteps);
     }
     std::string whatItSees() const override { return m_seen; }
+    bool tookAStep() const override { return m_tookAStep; }
 
 private:
     std::string m_seen = "nothing yet";
+    bool m_tookAStep = false;
 };
 
 } // namespace

@@ -16,6 +16,8 @@ public:
     // Called whenever the hands are free while the category's activity is the running screen.
     virtual void act(Hands& hands) = 0;
     virtual std::string whatItSees() const = 0;
+    // Whether the last act touched the view (rather than waiting for it).
+    virtual bool tookAStep() const = 0;
 };
 
 // The player of a category's views, or null when the bot does not know them yet.
