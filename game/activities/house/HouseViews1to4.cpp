@@ -45,7 +45,7 @@ void Homestead::setUPView1() {
         m_truckItems.push_back(load);
     }
     Sprite* boom = part(3);
-    Sprite* carried = createSprite(boom, "HSV_Tree2.png", {255, -40}, 1, 1, 0);
+    Sprite* carried = createSprite(boom, "HSV_Tree2.png", {255, -40}, 1, 1, -1);
     carried->setRotation(-40);
     carried->setVisible(false);
     m_truckItems.push_back(carried);

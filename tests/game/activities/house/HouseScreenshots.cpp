@@ -71,7 +71,7 @@ struct Timing {
 Timing timingOf(int view) {
     switch (view) {
     case 1:
-        return {1.5, 4.8}; // from the fourth tap: the last log loaded, the truck leaving
+        return {2.5, 4.8}; // the log in the grab; from the fourth tap: the truck leaving
     case 2:
         return {2.0, 3.8};
     case 3:
