@@ -82,8 +82,11 @@ void AutoplayBot::poll(engine::InputSink& sink) {
         else
             m_player->act(m_hands);
     }
-    if (viewItem && m_categoryRun->takeFirstHintMoment())
+    if (viewItem && m_categoryRun->takeFirstHintMoment()) {
+        // The picture is of this frame; the tap on the hint goes in with the next one.
         requestScreenshot("first-hint");
+        return;
+    }
     m_hands.deliverStep(sink);
 }
 
