@@ -285,6 +285,23 @@ void Homestead::smallBurstAt(Vec2 worldPoint) {
     m_hint->Particle(hintPoint(worldPoint), 0, false);
 }
 
+void Homestead::addSiteParticle(const char* file, Vec2 at) {
+    Ref<ParticleSystem> particle =
+        ParticleSystem::create(file, ParticlePositionType::Free, EmitterStart::Stopped);
+    particle->setPosition(at);
+    m_viewLayers[static_cast<size_t>(currentView() - 1)]->addChild(particle, 1);
+    m_siteParticle = particle;
+}
+
+void Homestead::driveInAnimated(Node* root, int animatedSlot, int hintSlot) {
+    animateWhileDriving(part(animatedSlot), m_vehicleNumber);
+    root->runAction(Sequence::create({MoveTo::create(driveTime, m_waypoints[0]),
+                                      CallFunc::create([this, animatedSlot, hintSlot] {
+                                          part(animatedSlot)->stopAllActionsByTag(kDriveTag);
+                                          blinkAt(worldPositionOf(part(hintSlot)));
+                                      })}));
+}
+
 void Homestead::spin(Node* node) {
     Ref<Action> spin = RepeatForever::create(RotateBy::create(0.5, 360));
     spin->setTag(kDriveTag);

@@ -116,6 +116,12 @@ private:
     void smallBurstAt(engine::Vec2 worldPoint);
     // The hand-tap test: the last touch lies on the hint hand, which is showing.
     bool touchOnHand() const;
+    // The view's working particles, stopped, on the view layer at z-order 1.
+    void addSiteParticle(const char* file, engine::Vec2 at);
+    // The drive-in of a vehicle that runs its part animation on `animatedSlot` while it drives
+    // to the first waypoint in driveTime; on arrival the animation stops and the hint blinks at
+    // `hintSlot`.
+    void driveInAnimated(engine::Node* root, int animatedSlot, int hintSlot);
     // Runs forever on `node`: rotate-by 360 degrees in 0.5 s, tagged as a drive action.
     static void spin(engine::Node* node);
     // Runs vehicle n's part animation forever on `node`, tagged as a drive action.

@@ -55,12 +55,7 @@ void Homestead::setUPView1() {
     m_truckItems.push_back(jaw);
 
     m_stepCount = 1;
-    animateWhileDriving(part(6), kCrane);
-    crane->runAction(
-        Sequence::create({MoveTo::create(driveTime, m_waypoints[0]), CallFunc::create([this] {
-                              part(6)->stopAllActionsByTag(kDriveTag);
-                              blinkAt(worldPositionOf(part(5)));
-                          })}));
+    driveInAnimated(crane, 6, 5);
 }
 
 float Homestead::view1Began() {
@@ -126,18 +121,9 @@ void Homestead::setUPView2() {
     Sprite* stone = addTarget("HSV_Stone.png", {675, 254});
     addTarget("HSV_StoneBroken.png", {675, 234})->setOpacity(0);
 
-    Ref<ParticleSystem> chips = ParticleSystem::create(
-        "Prtcl_HouseBuildV2_StoneBreak.plist", ParticlePositionType::Free, EmitterStart::Stopped);
-    chips->setPosition(stone->position() - Vec2{0, 30});
-    layer->addChild(chips, 1);
-    m_siteParticle = chips;
+    addSiteParticle("Prtcl_HouseBuildV2_StoneBreak.plist", stone->position() - Vec2{0, 30});
 
-    animateWhileDriving(part(7), 2);
-    hammer->runAction(
-        Sequence::create({MoveTo::create(driveTime, m_waypoints[0]), CallFunc::create([this] {
-                              part(7)->stopAllActionsByTag(kDriveTag);
-                              blinkAt(worldPositionOf(part(6)));
-                          })}));
+    driveInAnimated(hammer, 7, 6);
 }
 
 float Homestead::view2Began() {
@@ -229,18 +215,9 @@ void Homestead::setUPView4() {
     back->setScaleX(0);
     addTarget("HSV_HoleInGroundUp.png", {669, 246})->setScaleX(0);
 
-    Ref<ParticleSystem> earth = ParticleSystem::create(
-        "Prtcl_HouseBuildV4_Digging.plist", ParticlePositionType::Free, EmitterStart::Stopped);
-    earth->setPosition(back->position() - Vec2{0, 30});
-    layer->addChild(earth, 1);
-    m_siteParticle = earth;
+    addSiteParticle("Prtcl_HouseBuildV4_Digging.plist", back->position() - Vec2{0, 30});
 
-    animateWhileDriving(part(7), 4);
-    digger->runAction(
-        Sequence::create({MoveTo::create(driveTime, m_waypoints[0]), CallFunc::create([this] {
-                              part(7)->stopAllActionsByTag(kDriveTag);
-                              blinkAt(worldPositionOf(part(6)));
-                          })}));
+    driveInAnimated(digger, 7, 6);
 }
 
 float Homestead::view4Began() {
