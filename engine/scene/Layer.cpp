@@ -32,6 +32,12 @@ Ref<Scene> Scene::create() {
     return Ref<Scene>(new Scene());
 }
 
+Ref<Scene> Scene::createWith(const Ref<Node>& content) {
+    Ref<Scene> scene = create();
+    scene->addChild(content);
+    return scene;
+}
+
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});

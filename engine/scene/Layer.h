@@ -21,6 +21,8 @@ protected:
 class Scene : public Node {
 public:
     static Ref<Scene> create();
+    // A new scene with `content` (a screen's layer) as its only child.
+    static Ref<Scene> createWith(const Ref<Node>& content);
 
 protected:
     Scene();

@@ -13,9 +13,7 @@
 using namespace engine;
 
 Ref<Scene> First_Screen::createScene() {
-    Ref<Scene> scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 Ref<First_Screen> First_Screen::create() {

@@ -17,9 +17,7 @@ constexpr int kLastPage = 2;
 } // namespace
 
 Ref<Scene> Level_Screen::createScene() {
-    Ref<Scene> scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 Ref<Level_Screen> Level_Screen::create() {

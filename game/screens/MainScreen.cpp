@@ -34,9 +34,7 @@ const char* soundImage() {
 } // namespace
 
 Ref<Scene> MainScreen::createScene() {
-    Ref<Scene> scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 Ref<MainScreen> MainScreen::create() {

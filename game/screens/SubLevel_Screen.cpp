@@ -34,9 +34,7 @@ int lastPage(int category) {
 } // namespace
 
 Ref<Scene> SubLevel_Screen::createScene() {
-    Ref<Scene> scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 Ref<SubLevel_Screen> SubLevel_Screen::create() {

@@ -50,9 +50,7 @@ const char* idleSound(int vehicle) {
 Ref<Scene> Homestead::createScene() {
     if (HSV_WhichView >= 1 && HSV_WhichView <= kViews && !isViewBuilt(HSV_WhichView))
         return nullptr;
-    Ref<Scene> scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 Ref<Homestead> Homestead::create() {

@@ -94,9 +94,7 @@ bool returnsToPushingView() {
 } // namespace
 
 Ref<Scene> PetrolView::createScene() {
-    Ref<Scene> scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 Ref<PetrolView> PetrolView::create() {

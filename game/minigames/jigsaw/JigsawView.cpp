@@ -25,9 +25,7 @@ constexpr Vec2 kSlots[3] = {{84, 584}, {84, 394}, {84, 189}};
 } // namespace
 
 Ref<Scene> JigsawView::createScene() {
-    Ref<Scene> scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 Ref<JigsawView> JigsawView::create() {

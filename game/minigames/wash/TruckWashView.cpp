@@ -52,9 +52,7 @@ Ref<Action> bounceOnWheels() {
 } // namespace
 
 Ref<Scene> TruckWashView::createScene() {
-    Ref<Scene> scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return Scene::createWith(create());
 }
 
 Ref<TruckWashView> TruckWashView::create() {
