@@ -5,6 +5,7 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/MonkeyBot.h"
 #include "game/core/GameState.h"
+#include "game/core/Progress.h"
 #include "game/host/HostStart.h"
 
 #include <charconv>
@@ -83,18 +84,13 @@ void unlockFirstViews(const std::string& dataDir, const std::vector<PlanItem>& p
     if (dataDir.empty())
         return;
     engine::openSharedStore(dataDir);
-    engine::KeyValueStore& store = engine::sharedStore();
     bool seen[4] = {};
     for (const PlanItem& item : plan) {
         const int category = categoryNumber(item.activity);
         if (category == 0 || seen[category])
             continue;
         seen[category] = true;
-        const std::string key = "BuildGameView" + std::to_string(category);
-        if (store.getInt(key) < item.number) {
-            store.setInt(key, item.number);
-            store.flush();
-        }
+        UnlockLevel(category, item.number - 1);
     }
     engine::closeSharedStore();
 }

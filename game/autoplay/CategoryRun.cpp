@@ -1,11 +1,11 @@
 #include "game/autoplay/CategoryRun.h"
 
 #include "engine/director/Director.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/activities/house/Homestead.h"
 #include "game/autoplay/ScreenReading.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
+#include "game/core/Progress.h"
 #include "game/minigames/fuel/PetrolView.h"
 #include "game/minigames/jigsaw/JigsawView.h"
 #include "game/minigames/wash/TruckWashView.h"
@@ -54,8 +54,7 @@ int CategoryRun::category() const {
 }
 
 bool CategoryRun::viewFinished() const {
-    return engine::sharedStore().getInt("BuildGameView" + std::to_string(category())) >
-           m_item.number;
+    return highestPlayableView(category()) > m_item.number;
 }
 
 bool CategoryRun::isDone() const {

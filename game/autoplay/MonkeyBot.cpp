@@ -2,10 +2,10 @@
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/autoplay/ScreenReading.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
+#include "game/core/Progress.h"
 #include "game/screens/ExitPopup.h"
 #include "game/screens/Level_Screen.h"
 #include "game/screens/MainScreen.h"
@@ -16,17 +16,9 @@
 using engine::Director;
 using engine::Vec2;
 
-namespace {
-
-int storedProgress(int category) {
-    return engine::sharedStore().getInt("BuildGameView" + std::to_string(category));
-}
-
-} // namespace
-
 MonkeyBot::MonkeyBot(long events, uint32_t seed) : m_events(events), m_seed(seed), m_random(seed) {
     for (int category = 1; category <= 3; ++category)
-        m_progress[category] = storedProgress(category);
+        m_progress[category] = highestPlayableView(category);
 }
 
 Vec2 MonkeyBot::anywhere() {
@@ -188,7 +180,7 @@ void MonkeyBot::rescueStep() {
 
 void MonkeyBot::checkProgress() {
     for (int category = 1; category <= 3; ++category) {
-        const int now = storedProgress(category);
+        const int now = highestPlayableView(category);
         if (now < m_progress[category]) {
             fail("the progress of category " + std::to_string(category) + " went down from " +
                  std::to_string(m_progress[category]) + " to " + std::to_string(now));

@@ -13,6 +13,12 @@ void registerScreen(GameScreen screen, SceneFactory factory) {
     factories()[static_cast<size_t>(screen)] = factory;
 }
 
+GameScreen activityScreen(int category) {
+    return category == 1   ? GameScreen::House
+           : category == 2 ? GameScreen::Playground
+                           : GameScreen::Bridge;
+}
+
 bool isScreenInBuild(GameScreen screen) {
     return factories()[static_cast<size_t>(screen)] != nullptr;
 }

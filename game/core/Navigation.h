@@ -20,6 +20,10 @@ enum class GameScreen {
     Jigsaw,
 };
 
+// The building activity of a category: House (1), Playground (2), Bridge (3); category must be
+// 1 to 3.
+GameScreen activityScreen(int category);
+
 using SceneFactory = engine::Ref<engine::Scene> (*)();
 
 void registerScreen(GameScreen screen, SceneFactory factory);

@@ -44,6 +44,14 @@ void applyFirstRunDefaults() {
     store.flush();
 }
 
+int highestPlayableView(int category) {
+    return engine::sharedStore().getInt(counterKey(category));
+}
+
+int& categoryView(int category) {
+    return category == 1 ? HSV_WhichView : category == 2 ? PlayGroundVar : BridgeSubView;
+}
+
 void UnlockLevel(int category, int view) {
     engine::KeyValueStore& store = engine::sharedStore();
     const std::string key = counterKey(category);
@@ -54,16 +62,11 @@ void UnlockLevel(int category, int view) {
 }
 
 void RedirectToScreen() {
+    const int category = WhichSubCatagory;
     GameScreen next = GameScreen::SubLevel;
-    if (WhichSubCatagory == 1 && HSV_WhichView < 16) {
-        ++HSV_WhichView;
-        next = GameScreen::House;
-    } else if (WhichSubCatagory == 2 && PlayGroundVar <= 7) {
-        ++PlayGroundVar;
-        next = GameScreen::Playground;
-    } else if (WhichSubCatagory == 3 && BridgeSubView <= 11) {
-        ++BridgeSubView;
-        next = GameScreen::Bridge;
+    if (viewCount(category) > 0 && categoryView(category) < viewCount(category)) {
+        ++categoryView(category);
+        next = activityScreen(category);
     }
     engine::Ref<engine::Scene> scene = createScreen(next);
     // A category whose activity is not in this build goes back to its views.

@@ -8,6 +8,13 @@
 // Number of views of a category (16, 8, 12), or 0 for a number outside 1-3.
 int viewCount(int category);
 
+// The highest playable view of a category, as stored (0 before the first launch's defaults).
+int highestPlayableView(int category);
+
+// The view variable of a category (HSV_WhichView, PlayGroundVar, BridgeSubView); category must
+// be 1 to 3.
+int& categoryView(int category);
+
 // Run once per launch before the first screen: on the very first launch, raises every
 // category's counter to at least 1 and then marks the store as initialised.
 void applyFirstRunDefaults();

@@ -29,9 +29,6 @@ void stopAllActionsOfChild(engine::Node* node) {
     // The references keep every child alive while the walk runs, even one that a stopped
     // call-back would have removed.
     const std::vector<engine::Ref<engine::Node>> snapshot = node->children();
-    for (const engine::Ref<engine::Node>& child : snapshot) {
-        child->unscheduleAllCallbacks();
-        child->stopAllActions();
-        stopAllActionsOfChild(child.get());
-    }
+    for (const engine::Ref<engine::Node>& child : snapshot)
+        child->cleanup();
 }

@@ -4,7 +4,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "game/core/Navigation.h"
-#include "game/core/SceneFunctions.h"
 #include "game/host/BridgeClass.h"
 
 using namespace engine;
@@ -96,11 +95,8 @@ void ExitPopup::OnButtonClick(Button* sender, ButtonEvent event) {
 // would play into the menus.
 void ExitPopup::leave() {
     audio().stopAllEffects();
-    if (Scene* scene = Director::instance().runningScene()) {
-        stopAllActionsOfChild(scene);
-        scene->stopAllActions();
-        scene->unscheduleAllCallbacks();
-    }
+    if (Scene* scene = Director::instance().runningScene())
+        scene->cleanup();
     if (Ref<Scene> views = createScreen(GameScreen::SubLevel))
         Director::instance().clearStackAndReplace(views, Transition::crossFade(1.0));
 }

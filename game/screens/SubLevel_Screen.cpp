@@ -3,7 +3,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/core/AssetNames.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
@@ -60,7 +59,7 @@ SubLevel_Screen::SubLevel_Screen() : m_category(WhichSubCatagory) {
         SubLevelHint = m_hint;
 
         // The lock state is read afresh at every visit, so a view just unlocked shows playable.
-        const int unlocked = sharedStore().getInt("BuildGameView" + std::to_string(m_category));
+        const int unlocked = highestPlayableView(m_category);
         for (int n = 1; n <= views; ++n) {
             Ref<Sprite> view = Sprite::create(assetName(kViewImages[m_category], n));
             const int page = (n - 1) / 4;
@@ -144,12 +143,7 @@ void SubLevel_Screen::onTouchBegan(Vec2 location) {
             view->opacity() != kUnlocked)
             continue;
         const int n = static_cast<int>(i) + 1;
-        if (m_category == 1)
-            HSV_WhichView = n;
-        else if (m_category == 2)
-            PlayGroundVar = n;
-        else
-            BridgeSubView = n;
+        categoryView(m_category) = n;
         m_hint->Particle(view->position(), 0.1f, false);
         scheduleOnce(
             "Redirect", [this](float) { Redirect(); }, 1.0f);
@@ -165,12 +159,7 @@ void SubLevel_Screen::Redirect() {
     BridgeClass::Show_Top_Banner_Ad();
     BridgeClass::Hide_Box_Ad();
     BridgeClass::Show_Admob_FullAd();
-    GameScreen activity = GameScreen::House;
-    if (m_category == 2)
-        activity = GameScreen::Playground;
-    else if (m_category == 3)
-        activity = GameScreen::Bridge;
-    if (Ref<Scene> scene = createScreen(activity)) {
+    if (Ref<Scene> scene = createScreen(activityScreen(m_category))) {
         Director::instance().replaceScene(scene, Transition::fade(1.0));
         return;
     }
