@@ -2,11 +2,6 @@
 
 #include "game/vehicles/VehicleDesign.h"
 
-namespace {
-const std::vector<std::string> kNoNames;
-const std::vector<engine::Vec2> kNoPositions;
-} // namespace
-
 engine::Ref<PA_Trucks> PA_Trucks::create() {
     return engine::Ref<PA_Trucks>(new PA_Trucks());
 }
@@ -34,11 +29,6 @@ void PA_Trucks::setUpTrucks(int n, engine::Node* parent) {
     }
 
     const std::vector<engine::Vec2>& positions = vehiclePartPositions(n);
-    for (size_t k = 0; k < design->parts.size(); ++k) {
-        m_partNames[slot].push_back(design->parts[k].image);
-        m_partPositions[slot].push_back(k < positions.size() ? positions[k] : engine::Vec2{});
-    }
-
     auto& parts = m_parts[slot];
     for (size_t k = 0; k < design->parts.size(); ++k) {
         const VehiclePart& part = design->parts[k];
@@ -47,7 +37,7 @@ void PA_Trucks::setUpTrucks(int n, engine::Node* parent) {
         engine::Node* attachTo = part.parent == 0 ? static_cast<engine::Node*>(holder.get())
                                                   : parts[static_cast<size_t>(part.parent - 1)];
         attachTo->addChild(sprite, part.behind ? -1 : design->baseZOrder);
-        sprite->setPosition(m_partPositions[slot][k]);
+        sprite->setPosition(positions.at(k));
     }
 
     for (const PartAdjustment& z : design->zOrders)
@@ -70,10 +60,14 @@ engine::Animation* PA_Trucks::partAnimation(int n) const {
     return hasSlot(n) ? m_partAnimations[static_cast<size_t>(n)].get() : nullptr;
 }
 
-const std::vector<std::string>& PA_Trucks::partNames(int n) const {
-    return hasSlot(n) ? m_partNames[static_cast<size_t>(n)] : kNoNames;
+std::vector<std::string> PA_Trucks::partNames(int n) {
+    std::vector<std::string> names;
+    if (const VehicleDesign* design = vehicleDesign(n))
+        for (const VehiclePart& part : design->parts)
+            names.push_back(part.image);
+    return names;
 }
 
-const std::vector<engine::Vec2>& PA_Trucks::partPositions(int n) const {
-    return hasSlot(n) ? m_partPositions[static_cast<size_t>(n)] : kNoPositions;
+const std::vector<engine::Vec2>& PA_Trucks::partPositions(int n) {
+    return vehiclePartPositions(n);
 }

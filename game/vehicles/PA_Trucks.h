@@ -34,8 +34,10 @@ public:
     // Vehicle 7's second two-frame animation, or null.
     engine::Animation* secondPartAnimation() const { return m_secondPartAnimation.get(); }
 
-    const std::vector<std::string>& partNames(int n) const;
-    const std::vector<engine::Vec2>& partPositions(int n) const;
+    // The images of vehicle n's parts and where they sit, in part order; empty for a number
+    // outside 1-16.
+    static std::vector<std::string> partNames(int n);
+    static const std::vector<engine::Vec2>& partPositions(int n);
 
 protected:
     PA_Trucks() = default;
@@ -43,8 +45,6 @@ protected:
 private:
     static bool hasSlot(int n) { return n >= 0 && n < kVehicleSlots; }
 
-    std::array<std::vector<std::string>, kVehicleSlots> m_partNames;
-    std::array<std::vector<engine::Vec2>, kVehicleSlots> m_partPositions;
     std::array<engine::Layer*, kVehicleSlots> m_holders{};
     std::array<std::array<engine::Sprite*, kPartSlots>, kVehicleSlots> m_parts{};
     // Owned here and released with the object.

@@ -24,10 +24,7 @@ namespace game_testing {
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director& director = engine::Director::instance();
-        director.reset();
-        director.setFrameSize({1024, 768});
-        director.setDesignResolution({1024, 768});
+        restartDirector();
         resetGameState();
         isIphone5 = true;
         i5Width = 130;
@@ -51,6 +48,13 @@ protected:
     }
 
     engine::Director& director() { return engine::Director::instance(); }
+    // No scene and a fresh clock, at the design resolution: for a table test's next row.
+    void restartDirector() {
+        engine::Director& director = engine::Director::instance();
+        director.reset();
+        director.setFrameSize({1024, 768});
+        director.setDesignResolution({1024, 768});
+    }
     engine::KeyValueStore& store() { return engine::sharedStore(); }
 
     // Runs a scene as the first one and lets its first frame pass.

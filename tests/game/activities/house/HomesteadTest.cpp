@@ -75,7 +75,7 @@ TEST_F(HouseTest, AViewOutsideTheHouseBuildsOnlyTheFrameAndStillPushesTheJigsaw)
         EXPECT_EQ(screen<JigsawView>(), nullptr);
         advance(0.2);
         EXPECT_NE(screen<JigsawView>(), nullptr);
-        director().reset();
+        restartDirector();
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(HouseTest, TheHandIsDrawnOnThePartItPointsAt) {
         EXPECT_NEAR(fingertip.y, pointedAt.y, 0.5f);
         tapHand();
         EXPECT_TRUE(house->touchGateRunning());
-        director().reset();
+        restartDirector();
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(HouseTest, EachViewUnlocksTheNextAndSendsItsVehicleToItsMiniGame) {
         else
             EXPECT_NE(screen<TruckWashView>(), nullptr);
         EXPECT_EQ(WhichTruck, c.vehicle);
-        director().reset();
+        restartDirector();
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(HouseTest, YesInThePopupStopsTheViewsTimelineAndSounds) {
         for (size_t i = heard; i < sounds->entries().size(); ++i)
             EXPECT_NE(sounds->entries()[i].file.rfind("h", 0), 0u)
                 << "the view went on playing " << sounds->entries()[i].file;
-        director().reset();
+        restartDirector();
     }
 }
 

@@ -116,6 +116,7 @@ TEST_F(FuelStationTest, TheVehiclesPartsTurnOnlyWhileItDrives) {
         driveIn();
         for (int k = 1; k <= parts; ++k)
             EXPECT_EQ(vehicle->part(m.vehicle, k)->numberOfRunningActions(), 0u) << "part " << k;
+        restartDirector();
     }
 }
 
