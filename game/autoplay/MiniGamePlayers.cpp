@@ -75,7 +75,6 @@ public:
             m_seen = "no truck wash on the screen (" + runningScreenName() + ")";
             return;
         }
-        m_view = view;
         for (int k = 1; k <= 3; ++k) {
             const engine::Sprite* tool = view->tool(k);
             const Vec2 home = view->toolHome(k);
@@ -108,7 +107,6 @@ public:
     std::string whatItSees() const override { return m_seen; }
 
 private:
-    TruckWashView* m_view = nullptr;
     std::string m_seen = "nothing yet";
 };
 
@@ -134,7 +132,7 @@ public:
             const Rect area = PetrolView::handleArea();
             const Vec2 handle = view->convertToWorldSpace({area.midX(), area.midY()});
             const Vec2 tank = view->vehicleLayer()->convertToWorldSpace(
-                view->tankCap()->position() + Vec2{50, 50});
+                view->tankCap()->position() + PetrolView::kNozzleOffset);
             std::vector<Vec2> path{handle};
             for (Vec2 point : straightLine(handle, tank, 20))
                 path.push_back(point);

@@ -7,14 +7,13 @@
 // these strokes, and so do the truck wash's tests.
 
 #include "engine/core/Math.h"
+#include "game/minigames/wash/TruckWashView.h"
 
 #include <vector>
 
-class TruckWashView;
-
 namespace wash_strokes {
 
-constexpr engine::Vec2 kSprayFromFinger{-100, -20};
+constexpr engine::Vec2 kSprayFromFinger = TruckWashView::kProbeFromFinger;
 
 // The box round every bubble's middle (a middle part of the screen when there are none).
 engine::Rect bubbleArea(const TruckWashView& wash);

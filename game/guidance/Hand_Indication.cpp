@@ -105,7 +105,7 @@ void Hand_Indication::HideArrow() {
 void Hand_Indication::Particle(Vec2 at, float delay, bool celebrate) {
     const char* file = "toolComplete.plist";
     if (celebrate)
-        file = random(1, 2) == 1 ? "Pfallingstar2.plist" : "fallingstar.plist";
+        file = randomStarShower();
     Ref<ParticleSystem> system = ParticleSystem::create(file);
     system->setScale(1);
     system->setPosition(at);
@@ -119,6 +119,10 @@ void Hand_Indication::Particle(Vec2 at, float delay, bool celebrate) {
                                     system->resetSystem();
                                     playOnce(sound);
                                 })}));
+}
+
+const char* randomStarShower() {
+    return random(1, 2) == 1 ? "Pfallingstar2.plist" : "fallingstar.plist";
 }
 
 const char* randomPraiseVoice() {

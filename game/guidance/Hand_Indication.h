@@ -58,5 +58,7 @@ private:
     engine::ParticleSystem* m_celebrationParticle = nullptr;
 };
 
+// One of the two falling-star showers' particle files, drawn uniformly.
+const char* randomStarShower();
 // One of the twelve praise voices, drawn uniformly.
 const char* randomPraiseVoice();

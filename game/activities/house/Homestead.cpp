@@ -58,9 +58,7 @@ Ref<Homestead> Homestead::create() {
 }
 
 Homestead::Homestead() {
-    Ref<SettingPanel> panel = SettingPanel::create();
-    addChild(panel, 100);
-    m_panel = panel;
+    addChild(SettingPanel::create(), 100);
 
     Ref<Sprite> gate = Sprite::create();
     gate->setScale(1, 1.15f);
@@ -227,8 +225,7 @@ void Homestead::onTouchEnded(Vec2 location) {
 
 bool Homestead::touchOnHand() const {
     const Sprite* hand = m_hint->hand();
-    const Vec2 onHandLayer = hand->parent()->convertToNodeSpace(convertToWorldSpace(m_touchPoint));
-    return hand->isVisible() && hand->boundingBox().contains(onHandLayer);
+    return hand->isVisible() && hitInParent(hand, convertToWorldSpace(m_touchPoint));
 }
 
 // --- the patterns the views are written in ---------------------------------------------------

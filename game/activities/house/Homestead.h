@@ -31,7 +31,6 @@
 class ExitPopup;
 class Hand_Indication;
 class PA_Trucks;
-class SettingPanel;
 
 class Homestead : public engine::Layer {
 public:
@@ -66,26 +65,17 @@ public:
     int currentView() const;
     bool touchGateRunning() const;
 
-    engine::Layer* viewLayer(int view) const { return m_viewLayers.at(view - 1); }
-    engine::Sprite* background() const { return m_background; }
-    int vehicleNumber() const { return m_vehicleNumber; }
     int stepCount() const { return m_stepCount; }
     const std::vector<engine::Sprite*>& targets() const { return m_targets; }
     // View 1: items 0 to 3 are the logs loaded on the truck, in loading order, 4 the log in
     // the crane's grab, 5 the grab's front jaw drawn over it.
     const std::vector<engine::Sprite*>& truckItems() const { return m_truckItems; }
-    const std::vector<engine::Vec2>& waypoints() const { return m_waypoints; }
     const std::vector<engine::Vec2>& secondWaypoints() const { return m_secondWaypoints; }
-    engine::ParticleSystem* siteParticle() const { return m_siteParticle; }
-    engine::ProgressBar* grassBar() const { return m_grassBar; }
     engine::Sprite* touchGate() const { return m_touchGate; }
     engine::Sprite* menuTab() const { return m_menuTab; }
-    engine::Sprite* dragProxy() const { return m_dragProxy; }
     ExitPopup* popup() const { return m_popup; }
     Hand_Indication* hint() const { return m_hint; }
     PA_Trucks* vehicles() const { return m_vehicles; }
-    SettingPanel* settingPanel() const { return m_panel; }
-    unsigned idleSoundId() const { return m_idleSoundId; }
 
     // Fixed for every view.
     static constexpr float driveTime = 10.0f;
@@ -159,7 +149,6 @@ private:
     ExitPopup* m_popup = nullptr;
     Hand_Indication* m_hint = nullptr;
     PA_Trucks* m_vehicles = nullptr;
-    SettingPanel* m_panel = nullptr;
     // The last touch, in this layer's space.
     engine::Vec2 m_touchPoint;
 };

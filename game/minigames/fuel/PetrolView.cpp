@@ -63,7 +63,6 @@ const FuelVehicle* fuelVehicle(int number) {
 }
 
 const Vec2 kParked{100000, 100000};
-const Vec2 kNozzleOffset{50, 50}; // the nozzle and the probe sit this far below-left of the finger
 const Vec2 kHandCStart{871, 562};
 constexpr uint8_t kUsable = 255;
 constexpr uint8_t kUsed = 254;
@@ -164,7 +163,7 @@ PetrolView::PetrolView() {
     toolParticle->setPosition(kParked);
     addChild(toolParticle, 30);
     m_toolParticle = toolParticle;
-    const char* shower = random(1, 2) == 1 ? "Pfallingstar2.plist" : "fallingstar.plist";
+    const char* shower = randomStarShower();
     Ref<ParticleSystem> fallingStar =
         ParticleSystem::create(shower, ParticlePositionType::Free, EmitterStart::Stopped);
     fallingStar->setPosition(512, 500);
@@ -256,8 +255,7 @@ void PetrolView::TruckMoveOutSide() {
         MoveBy::create(8.0, {1500, 0}),
         CallFunc::create([this] {
             audio().stopAllEffects();
-            playOnce("ending particle.mp3");
-            m_fallingStar->resetSystem();
+            Tool_Complete_Particle({}, true);
         }),
         DelayTime::create(1.0),
         CallFunc::create([this] { showNextOrReturn(); }),
@@ -315,8 +313,7 @@ void PetrolView::onTouchBegan(Vec2 location) {
         tapSound();
         m_popup->toggle();
     }
-    if (m_tankCap->boundingBox().contains(m_vehicleLayer->convertToNodeSpace(location)) &&
-        m_tankCap->opacity() == kUsable)
+    if (hitInParent(m_tankCap, location) && m_tankCap->opacity() == kUsable)
         openTankCap();
     if (handleArea().contains(m_touchPoint) && m_handle->opacity() == kUsable)
         grabHandle();

@@ -33,6 +33,8 @@ public:
     // A scene holding one PetrolView.
     static engine::Ref<engine::Scene> createScene();
     static engine::Ref<PetrolView> create();
+    // The nozzle and the probe sit this far below-left of the finger that carries them.
+    static constexpr engine::Vec2 kNozzleOffset{50, 50};
 
     // Drives the vehicle in from the left (8 s); on arrival the tank cap can be opened.
     void TruckEnter();

@@ -111,7 +111,7 @@ JigsawView::JigsawView() {
         addChild(burst, 30);
         m_praise[static_cast<size_t>(n)] = burst;
     }
-    const char* starsFile = random(1, 2) == 1 ? "Pfallingstar2.plist" : "fallingstar.plist";
+    const char* starsFile = randomStarShower();
     Ref<ParticleSystem> stars =
         ParticleSystem::create(starsFile, ParticlePositionType::Free, EmitterStart::Stopped);
     stars->setPosition(512, 500);

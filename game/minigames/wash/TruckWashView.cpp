@@ -30,7 +30,6 @@ constexpr int kBrushLoopTag = 2;
 
 // Where the finger puts the guns and the spot they reach.
 const Vec2 kGunFromFinger{160, 300};
-const Vec2 kProbeFromFinger{-100, -20};
 
 void play(const char* sound) {
     audio().playEffect(sound);
@@ -75,16 +74,12 @@ TruckWashView::TruckWashView() {
     WashTruckNo = WhichTruck;
     m_vehicleNumber = WashTruckNo;
     m_design = washVehicle(m_vehicleNumber);
-    if (m_design) {
-        m_partCount = m_design->partCount();
-        m_bubbleCount = m_design->bubbleCount();
-    }
 
     Ref<Layer> vehicle = Layer::create();
     addChild(vehicle);
     vehicle->setPosition(-1000, 0);
     m_vehicle = vehicle;
-    for (int k = 1; k <= m_partCount; ++k)
+    for (int k = 1; m_design && k <= m_design->partCount(); ++k)
         m_parts.push_back(
             createSprite(m_vehicle, assetName("TruckWashView_Truck%d_%d.png", m_vehicleNumber, k),
                          {0, 0}, 1, 1, 0));
@@ -160,7 +155,7 @@ void TruckWashView::update(float) {
 void TruckWashView::TruckSetup() {
     if (!m_design)
         return;
-    for (int k = 1; k <= m_partCount; ++k)
+    for (int k = 1; k <= partCount(); ++k)
         part(k)->setPosition(scaledPoint(m_design->parts[static_cast<size_t>(k - 1)]));
     m_waterOverlay->setPosition(scaledPoint(m_design->overlay));
     for (int k = 1; k <= 3; ++k)
@@ -168,7 +163,7 @@ void TruckWashView::TruckSetup() {
             createSprite(m_vehicle, assetName("TruckWash_Dirt%d.png", k),
                          scaledPoint(m_design->dirt[static_cast<size_t>(k - 1)]), 1, 1, 0);
     for (const Vec2& point : m_design->bubbles) {
-        const Vec2 at{scaledPoint(point).x + m_design->bubbleShiftX, scaledPoint(point).y};
+        const Vec2 at = scaledPoint(point) + Vec2{m_design->bubbleShiftX, 0};
         m_bubbles.push_back(createSprite(this, "TruckWash_Bubble.png", at, 0, 0, 0));
     }
 }
@@ -320,7 +315,6 @@ void TruckWashView::foam() {
 }
 
 void TruckWashView::foamingDone() {
-    audio().stopEffect(m_toolSound);
     for (Sprite* splash : m_dirt)
         splash->setOpacity(0);
     // Bubbles the child missed are foam now too, and can be rubbed off with the rest.

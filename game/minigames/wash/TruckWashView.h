@@ -35,6 +35,8 @@ class TruckWashView : public engine::Layer {
 public:
     static engine::Ref<engine::Scene> createScene();
     static engine::Ref<TruckWashView> create();
+    // The guns reach the spot this far from the finger that holds them.
+    static constexpr engine::Vec2 kProbeFromFinger{-100, -20};
 
     // Places the parts, the soapy film and the mud of the vehicle being washed, and creates
     // and places its bubbles (unfoamed: scale 0). Does nothing for a number the wash lacks.
@@ -58,12 +60,12 @@ public:
     engine::Layer* vehicle() const { return m_vehicle; }
     // Part k (1-based) of the vehicle, or null.
     engine::Sprite* part(int k) const;
-    int partCount() const { return m_partCount; }
+    int partCount() const { return static_cast<int>(m_parts.size()); }
     // Mud splash k (1 to 3), or null.
     engine::Sprite* dirt(int k) const;
     // Bubble i (1-based), or null.
     engine::Sprite* bubble(int i) const;
-    int bubbleCount() const { return m_bubbleCount; }
+    int bubbleCount() const { return static_cast<int>(m_bubbles.size()); }
     engine::Sprite* waterOverlay() const { return m_waterOverlay; }
     // Tool k: 1 the foam gun, 2 the roller brush, 3 the water gun.
     engine::Sprite* tool(int k) const { return m_tools[static_cast<size_t>(k - 1)]; }
@@ -105,8 +107,6 @@ private:
 
     int m_vehicleNumber = 0;
     const WashVehicle* m_design = nullptr;
-    int m_partCount = 0;
-    int m_bubbleCount = 0;
 
     SettingPanel* m_panel = nullptr;
     Hand_Indication* m_hint = nullptr;
