@@ -74,6 +74,9 @@ TransitionView Director::transitionView() const {
 }
 
 void Director::applyChanges() {
+    // Most frames change nothing: no queue is made for them.
+    if (m_changes.empty())
+        return;
     // Changes requested while applying (from onEnter overrides) wait for the next frame.
     std::deque<Change> changes;
     changes.swap(m_changes);

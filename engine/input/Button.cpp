@@ -44,15 +44,11 @@ Button::Button() {
 bool Button::hitTest(Vec2 worldPoint) const {
     if (!hasImage())
         return false;
-    for (const Node* node = this; node; node = node->parent())
-        if (!node->isVisible())
-            return false;
-    const Affine toWorld = nodeToWorldTransform();
-    if (!toWorld.invertible())
+    if (!isShown())
         return false;
-    const Vec2 local = toWorld.inverse().apply(worldPoint);
+    // A transform that cannot be inverted maps to a far point that no content holds.
     const Size size = contentSize();
-    return Rect(0, 0, size.width, size.height).contains(local);
+    return Rect(0, 0, size.width, size.height).contains(convertToNodeSpace(worldPoint));
 }
 
 void Button::press() {

@@ -30,7 +30,7 @@ void collectInDrawOrder(Node* node, std::vector<Node*>& out) {
 }
 
 bool canHear(const NodeListener& listener) {
-    return listener.isEnabled() && listener.owner() && listener.owner()->isActive();
+    return listener.owner() && listener.owner()->isActive();
 }
 
 } // namespace

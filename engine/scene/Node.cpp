@@ -382,6 +382,13 @@ void Node::stepTimers(double dt, uint64_t pass) {
     compactTimers();
 }
 
+bool Node::isShown() const {
+    for (const Node* node = this; node; node = node->parent())
+        if (!node->isVisible())
+            return false;
+    return true;
+}
+
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();

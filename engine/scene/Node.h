@@ -114,6 +114,8 @@ public:
 
     // --- look ----------------------------------------------------------------------------
     bool isVisible() const { return m_visible; }
+    // Visible, and so is every node above it.
+    bool isShown() const;
     virtual void setVisible(bool visible) { m_visible = visible; }
     // 0 to 255; reads back exactly what was set (254 stays 254).
     uint8_t opacity() const { return m_opacity; }

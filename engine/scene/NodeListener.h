@@ -15,13 +15,9 @@ public:
     // The node this listener is bound to; null once the node is gone.
     Node* owner() const { return m_owner; }
 
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
-
 private:
     friend class Node;
     Node* m_owner = nullptr;
-    bool m_enabled = true;
 };
 
 } // namespace engine

@@ -29,14 +29,6 @@ bool onScreen(Vec2 point) {
     return point.x > 0 && point.x < 1024 && point.y > 0 && point.y < 768;
 }
 
-const SettingPanel* closingPanel() {
-    if (const PetrolView* fuel = findInRunningScene<PetrolView>())
-        return fuel->settingPanel();
-    if (const TruckWashView* wash = findInRunningScene<TruckWashView>())
-        return wash->panel();
-    return nullptr;
-}
-
 // The view of its category that the running activity shows, or 0.
 int runningView(int category) {
     if (category == 1 && findInRunningScene<Homestead>())
@@ -73,9 +65,11 @@ void CategoryRun::act(Hands& hands) {
         playMiniGame(hands, MiniGame::Jigsaw);
         return;
     }
-    if (findInRunningScene<PetrolView>() || findInRunningScene<TruckWashView>()) {
-        const SettingPanel* panel = closingPanel();
-        if (panel && panel->nextButton() && isShown(panel->nextButton())) {
+    const PetrolView* fuel = findInRunningScene<PetrolView>();
+    const TruckWashView* wash = fuel ? nullptr : findInRunningScene<TruckWashView>();
+    if (fuel || wash) {
+        const SettingPanel* panel = fuel ? fuel->settingPanel() : wash->panel();
+        if (nextShown(panel)) {
             if (!m_nextTapped) {
                 m_seen = "tapped Next of the " + runningScreenName();
                 hands.tap(screenPointOf(panel->nextButton()));
@@ -84,7 +78,7 @@ void CategoryRun::act(Hands& hands) {
             hands.wait(kAfterButtonSteps);
             return;
         }
-        playMiniGame(hands, findInRunningScene<PetrolView>() ? MiniGame::Fuel : MiniGame::Wash);
+        playMiniGame(hands, fuel ? MiniGame::Fuel : MiniGame::Wash);
         return;
     }
     const int view = runningView(category());

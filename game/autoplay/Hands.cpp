@@ -91,3 +91,10 @@ std::vector<Vec2> straightLine(Vec2 from, Vec2 to, int steps) {
         points.push_back(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
     return points;
 }
+
+std::vector<Vec2> dragPath(Vec2 from, Vec2 to, int steps) {
+    std::vector<Vec2> path{from};
+    for (Vec2 point : straightLine(from, to, steps))
+        path.push_back(point);
+    return path;
+}

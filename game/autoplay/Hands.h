@@ -47,3 +47,5 @@ private:
 
 // Points from `from` to `to` in `steps` equal steps (the end included, the start not).
 std::vector<engine::Vec2> straightLine(engine::Vec2 from, engine::Vec2 to, int steps);
+// A finger's path for a drag: `from`, then the straight line to `to`.
+std::vector<engine::Vec2> dragPath(engine::Vec2 from, engine::Vec2 to, int steps);

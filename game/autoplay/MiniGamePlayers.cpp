@@ -24,10 +24,6 @@ bool poppedBack(const engine::Scene* below) {
            !director.isInTransition();
 }
 
-bool nextShown(const SettingPanel* panel) {
-    return panel && panel->nextButton() && isShown(panel->nextButton());
-}
-
 // --- the jigsaw: every offered piece is dragged onto its place ------------------------------
 
 class JigsawPlayer final : public MiniGamePlayer {
@@ -44,13 +40,10 @@ public:
             return;
         for (int k = 1; k <= view->partCount(); ++k) {
             const engine::Sprite* thumbnail = view->thumbnail(k);
-            if (!isShown(thumbnail) || thumbnail->opacity() != kReady)
+            if (!thumbnail->isShown() || thumbnail->opacity() != kReady)
                 continue;
             const Vec2 from = screenPointOf(thumbnail);
-            std::vector<Vec2> path{from};
-            for (Vec2 point : straightLine(from, screenPointOf(view->place(k)), 12))
-                path.push_back(point);
-            hands.drag(path);
+            hands.drag(dragPath(from, screenPointOf(view->place(k)), 12));
             // The scene takes no touches for a moment after a drop.
             hands.wait(static_cast<int>(JigsawView::kBusyLockSeconds * 60) + 3);
             m_seen += ", dragged piece " + std::to_string(k);
@@ -84,9 +77,7 @@ public:
             std::vector<Vec2> strokes = k == 1   ? wash_strokes::foam(*view)
                                         : k == 2 ? wash_strokes::brush(*view)
                                                  : wash_strokes::rinse(*view);
-            std::vector<Vec2> path{home};
-            for (Vec2 point : straightLine(home, strokes.front(), 10))
-                path.push_back(point);
+            std::vector<Vec2> path = dragPath(home, strokes.front(), 10);
             path.insert(path.end(), strokes.begin(), strokes.end());
             for (Vec2& point : path)
                 point = view->convertToWorldSpace(point);
@@ -133,13 +124,10 @@ public:
             const Vec2 handle = view->convertToWorldSpace({area.midX(), area.midY()});
             const Vec2 tank = view->vehicleLayer()->convertToWorldSpace(
                 view->tankCap()->position() + PetrolView::kNozzleOffset);
-            std::vector<Vec2> path{handle};
-            for (Vec2 point : straightLine(handle, tank, 20))
-                path.push_back(point);
             // Held on the handle until the nozzle comes out, then carried to the tank.
-            hands.drag(path, 24);
+            hands.drag(dragPath(handle, tank, 20), 24);
             m_seen = "carried the nozzle to the tank";
-        } else if (view->hasAirPump() && isShown(view->airPump()) &&
+        } else if (view->hasAirPump() && view->airPump()->isShown() &&
                    view->airPump()->opacity() == kReady) {
             hands.tap(screenPointOf(view->airPump()));
             m_seen = "pressed the air pump (" + std::to_string(view->airPresses()) + " so far)";

@@ -37,7 +37,6 @@ void MonkeyBot::restarted() {
 void MonkeyBot::poll(engine::InputSink& sink) {
     if (m_finished || m_restartPending || m_failures > 0)
         return;
-    m_screens.insert(runningScreenName());
     if (m_hands.isBusy()) {
         m_hands.deliverStep(sink);
         return;
@@ -68,6 +67,7 @@ void MonkeyBot::poll(engine::InputSink& sink) {
 }
 
 void MonkeyBot::nextEvent(engine::InputSink& sink) {
+    m_screens.insert(runningScreenName());
     ++m_done;
     std::uniform_int_distribution<int> percent(0, 999);
     const int roll = percent(m_random);
@@ -76,19 +76,13 @@ void MonkeyBot::nextEvent(engine::InputSink& sink) {
     } else if (roll < 700) {
         const Vec2 from = anywhere();
         std::uniform_int_distribution<int> steps(2, 40);
-        std::vector<Vec2> path{from};
-        for (Vec2 point : straightLine(from, anywhere(), steps(m_random)))
-            path.push_back(point);
-        m_hands.drag(path);
+        m_hands.drag(dragPath(from, anywhere(), steps(m_random)));
     } else if (roll < 800) {
         std::uniform_int_distribution<int> fingers(2, 4);
         std::vector<std::vector<Vec2>> paths;
         for (int f = fingers(m_random); f > 0; --f) {
             const Vec2 from = anywhere();
-            std::vector<Vec2> path{from};
-            for (Vec2 point : straightLine(from, anywhere(), 15))
-                path.push_back(point);
-            paths.push_back(path);
+            paths.push_back(dragPath(from, anywhere(), 15));
         }
         m_hands.multiDrag(paths);
     } else if (roll < 900) {
@@ -125,6 +119,7 @@ void MonkeyBot::nextEvent(engine::InputSink& sink) {
 // One look at the screen on the way to the sub-level screen: the popup's yes, the menus'
 // buttons, the back key everywhere else; waiting while a scene changes.
 void MonkeyBot::rescueStep() {
+    m_screens.insert(runningScreenName());
     Director& director = Director::instance();
     if (findInRunningScene<SubLevel_Screen>() && !director.isInTransition() &&
         director.sceneStackSize() == 1) {

@@ -7,6 +7,7 @@
 #include "game/screens/First_Screen.h"
 #include "game/screens/Level_Screen.h"
 #include "game/screens/MainScreen.h"
+#include "game/screens/SettingPanel.h"
 #include "game/screens/SubLevel_Screen.h"
 
 engine::Vec2 screenPointOf(const engine::Node* node) {
@@ -14,11 +15,8 @@ engine::Vec2 screenPointOf(const engine::Node* node) {
     return node->convertToWorldSpace({size.width / 2, size.height / 2});
 }
 
-bool isShown(const engine::Node* node) {
-    for (; node; node = node->parent())
-        if (!node->isVisible())
-            return false;
-    return true;
+bool nextShown(const SettingPanel* panel) {
+    return panel && panel->nextButton() && panel->nextButton()->isShown();
 }
 
 std::string runningScreenName() {

@@ -11,10 +11,13 @@
 // The middle of a node, in screen (design) points.
 engine::Vec2 screenPointOf(const engine::Node* node);
 
-// Whether a node and every node above it are visible.
-bool isShown(const engine::Node* node);
+class SettingPanel;
 
-// The first node of type T under `root` (searched breadth first by level), or null.
+// Whether a completion panel shows its Next button.
+bool nextShown(const SettingPanel* panel);
+
+// The first node of type T under `root`, or null: the root's children first, then each
+// child's subtree in turn.
 template <class T> T* findNode(engine::Node* root) {
     for (const engine::Ref<engine::Node>& child : root->children())
         if (T* found = dynamic_cast<T*>(child.get()))

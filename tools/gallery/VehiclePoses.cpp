@@ -1,9 +1,11 @@
 #include "tools/gallery/VehiclePoses.h"
 
+#include "game/core/AssetNames.h"
+
 namespace {
 
 std::string image(int vehicle, int number) {
-    return "PA_Truck" + std::to_string(vehicle) + "_" + std::to_string(number) + ".png";
+    return assetName("PA_Truck%d_%d.png", vehicle, number);
 }
 
 // Wheels and rollers half-way through a spin show whether they turn about their centre.
