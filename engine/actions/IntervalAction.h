@@ -13,7 +13,6 @@ public:
     double step(double dt) override;
     bool isDone() const override { return m_done; }
     double duration() const override { return m_duration; }
-    double elapsed() const { return m_elapsed; }
 
     // Applies the state at progress t. t is 0 at the start and exactly 1 at the end; eases
     // may pass values outside 0..1 on the way.

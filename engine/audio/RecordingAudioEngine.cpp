@@ -6,10 +6,6 @@ namespace engine {
 
 RecordingAudioEngine::RecordingAudioEngine(Clock clock) : clock_(std::move(clock)) {}
 
-void RecordingAudioEngine::setClock(Clock clock) {
-    clock_ = std::move(clock);
-}
-
 void RecordingAudioEngine::setSoundDuration(const std::string& file, double seconds) {
     durations_[file] = seconds;
 }

@@ -50,7 +50,6 @@ public:
     // Without a clock every entry is stamped 0 and no duration ever runs out.
     explicit RecordingAudioEngine(Clock clock = {});
 
-    void setClock(Clock clock);
     // How long a file sounds when played once, for music and effects alike.
     void setSoundDuration(const std::string& file, double seconds);
 

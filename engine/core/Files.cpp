@@ -29,10 +29,6 @@ void setAssetSearchPath(std::vector<std::string> list) {
     folders() = std::move(list);
 }
 
-const std::vector<std::string>& assetSearchPath() {
-    return folders();
-}
-
 std::string resolveAssetPath(const std::string& name) {
     if (!isSafeName(name))
         return {};

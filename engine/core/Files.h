@@ -10,7 +10,6 @@
 namespace engine {
 
 void setAssetSearchPath(std::vector<std::string> folders);
-const std::vector<std::string>& assetSearchPath();
 
 // Full path of the first folder that holds `name`, or an empty string when none does.
 // A name with a path separator or ".." component is looked up as given under each folder,

@@ -31,7 +31,6 @@ struct Vec2 {
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
-    float distance(Vec2 o) const { return (*this - o).length(); }
 };
 
 struct Size {
@@ -72,8 +71,6 @@ struct Rect {
 // | b d ty |  maps (x, y) to (a x + c y + tx, b x + d y + ty).
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-
-    static constexpr Affine identity() { return {}; }
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
 

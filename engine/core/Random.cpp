@@ -2,10 +2,12 @@
 
 namespace engine {
 
+namespace {
 std::mt19937& sharedRandomGenerator() {
     static std::mt19937 generator{std::mt19937::default_seed};
     return generator;
 }
+} // namespace
 
 void seedRandom(uint32_t seed) {
     sharedRandomGenerator().seed(seed);

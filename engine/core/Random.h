@@ -9,7 +9,6 @@
 
 namespace engine {
 
-std::mt19937& sharedRandomGenerator();
 void seedRandom(uint32_t seed);
 
 // Uniform integer in [min, max], both inclusive. max < min gives min.

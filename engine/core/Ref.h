@@ -20,7 +20,6 @@ public:
         if (--m_count == 0)
             delete this;
     }
-    int referenceCount() const { return m_count; }
 
 protected:
     virtual ~RefCounted() = default;

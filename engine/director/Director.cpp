@@ -17,7 +17,6 @@ void Director::reset() {
     m_dispatcher = EventDispatcher();
     m_ended = false;
     m_animating = true;
-    m_displayStats = false;
     m_animationInterval = 1.0 / 60.0;
     m_frames = 0;
     m_gameTime = 0;

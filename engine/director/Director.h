@@ -89,15 +89,14 @@ public:
     void stopAnimation() { m_animating = false; }
     void startAnimation() { m_animating = true; }
     bool isAnimating() const { return m_animating; }
-    void setDisplayStats(bool shown) { m_displayStats = shown; }
-    bool displaysStats() const { return m_displayStats; }
+    // This engine draws no frame statistics; the request is accepted and has no effect.
+    void setDisplayStats(bool) {}
 
     // --- geometry ------------------------------------------------------------------------
     // The window's size in pixels.
     Size frameSize() const { return m_frameSize; }
     void setFrameSize(Size pixels);
     void setDesignResolution(Size design, ResolutionPolicy policy = ResolutionPolicy::ExactFit);
-    bool hasDesignResolution() const { return m_hasDesign; }
     // The window size in design points: the design resolution once one is set.
     Size winSize() const;
     // A window pixel (origin top left, as windows report it) in design points (origin
@@ -141,7 +140,6 @@ private:
     EventDispatcher m_dispatcher;
     bool m_ended = false;
     bool m_animating = true;
-    bool m_displayStats = false;
     double m_animationInterval = 1.0 / 60.0;
     uint64_t m_frames = 0;
     double m_gameTime = 0;

@@ -25,9 +25,7 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
-    float pressZoom() const { return m_pressZoom; }
     void setPressZoom(float zoom) { m_pressZoom = zoom; }
-    bool isPressed() const { return m_pressed; }
 
     // Whether a point in scene space falls on the button as drawn.
     bool hitTest(Vec2 worldPoint) const;

@@ -27,10 +27,6 @@ public:
     const std::string& string() const { return m_text; }
     void setString(const std::string& text);
 
-    const std::string& fontFile() const { return m_fontFile; }
-    float fontSize() const { return m_fontSize; }
-
-    Color4B textColor() const { return m_textColor; }
     void setTextColor(Color4B color);
 
     // An outline `width` points wide in `color`; width 0 removes it.

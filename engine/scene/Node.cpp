@@ -91,21 +91,9 @@ void Node::removeAllChildren(bool cleanup) {
         removeChild(child.get(), cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = childByTag(tag))
-        removeChild(child, cleanup);
-}
-
 Node* Node::childByTag(int tag) const {
     for (const Ref<Node>& child : m_children)
         if (child->m_tag == tag)
-            return child.get();
-    return nullptr;
-}
-
-Node* Node::childByName(const std::string& name) const {
-    for (const Ref<Node>& child : m_children)
-        if (child->m_name == name)
             return child.get();
     return nullptr;
 }
@@ -207,16 +195,6 @@ Action* Node::runAction(const Ref<Action>& action) {
     m_actions.push_back(action);
     registerWithScheduler();
     return action.get();
-}
-
-void Node::stopAction(Action* action) {
-    for (const Ref<Action>& running : m_actions) {
-        if (running.get() == action && !running->isStopped()) {
-            running->stop();
-            break;
-        }
-    }
-    compactActions();
 }
 
 void Node::stopActionByTag(int tag) {
@@ -404,20 +382,6 @@ void Node::addListener(const Ref<NodeListener>& listener) {
         return;
     listener->m_owner = this;
     m_listeners.push_back(listener);
-}
-
-void Node::removeListener(NodeListener* listener) {
-    auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (it == m_listeners.end())
-        return;
-    (*it)->m_owner = nullptr;
-    m_listeners.erase(it);
-}
-
-void Node::removeAllListeners() {
-    for (const Ref<NodeListener>& listener : m_listeners)
-        listener->m_owner = nullptr;
-    m_listeners.clear();
 }
 
 } // namespace engine

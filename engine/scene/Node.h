@@ -47,13 +47,11 @@ public:
     void removeChild(Node* child, bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
 
     Node* parent() const { return m_parent; }
     // Children in drawing order: ascending z-order, ties in the order they were added.
     const std::vector<Ref<Node>>& children() const { return m_children; }
     Node* childByTag(int tag) const;
-    Node* childByName(const std::string& name) const;
 
     int localZOrder() const { return m_zOrder; }
     // Re-sorts among the siblings; a node moved to an existing z-order goes after the others.
@@ -78,7 +76,6 @@ public:
     Vec2 anchorPointInPoints() const {
         return {m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height};
     }
-    bool ignoresAnchorPointForPosition() const { return m_ignoreAnchorForPosition; }
     void setIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchorForPosition = ignore; }
 
     Size contentSize() const { return m_contentSize; }
@@ -145,7 +142,6 @@ public:
     // Starts an action on this node: it captures its start values now and advances from the
     // next frame on. Returns the action.
     Action* runAction(const Ref<Action>& action);
-    void stopAction(Action* action);
     // Stops the first running action with the tag.
     void stopActionByTag(int tag);
     void stopAllActionsByTag(int tag);
@@ -180,8 +176,6 @@ public:
 
     // --- input ---------------------------------------------------------------------------
     void addListener(const Ref<NodeListener>& listener);
-    void removeListener(NodeListener* listener);
-    void removeAllListeners();
     const std::vector<Ref<NodeListener>>& listeners() const { return m_listeners; }
 
 protected:

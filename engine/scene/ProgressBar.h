@@ -20,9 +20,7 @@ public:
     // Clamped to 0..100.
     void setPercentage(float percentage);
 
-    Vec2 midpoint() const { return m_midpoint; }
     void setMidpoint(Vec2 midpoint) { m_midpoint = midpoint; }
-    Vec2 barChangeRate() const { return m_changeRate; }
     void setBarChangeRate(Vec2 rate) { m_changeRate = rate; }
 
     // The visible part of the image in the bar's local space (which is the image's).

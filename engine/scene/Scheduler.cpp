@@ -36,10 +36,6 @@ void Scheduler::compact() {
     m_holes = 0;
 }
 
-size_t Scheduler::registeredNodeCount() const {
-    return m_nodes.size() - m_holes;
-}
-
 void Scheduler::tick(double dt) {
     if (m_holes)
         compact();

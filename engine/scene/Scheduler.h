@@ -21,13 +21,9 @@ public:
     // One frame of dt seconds.
     void tick(double dt);
 
-    bool isInPass() const { return m_inPass; }
     // The stamp for work started now: the running pass (whose walk must skip it), or 0
     // between passes (the next pass advances it). Passes are numbered from 1.
     uint64_t stampForNewWork() const { return m_inPass ? m_pass : 0; }
-
-    // Nodes with work, for tests and statistics.
-    size_t registeredNodeCount() const;
 
 private:
     friend class Node;
