@@ -134,7 +134,7 @@ double Repeat::step(double dt) {
         }
         m_action->start(target());
         // A round that takes no time runs once per frame rather than all at once.
-        if (m_action->duration() <= kActionTimeEpsilon)
+        if (m_action->duration() <= kTimeEpsilon)
             return 0;
     }
     return remaining;
@@ -166,7 +166,7 @@ double RepeatForever::step(double dt) {
         if (isStopped() || !m_action->isDone())
             return 0;
         m_action->start(target());
-        if (m_action->duration() <= kActionTimeEpsilon)
+        if (m_action->duration() <= kTimeEpsilon)
             return 0;
     }
 }

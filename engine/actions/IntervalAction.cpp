@@ -16,7 +16,7 @@ double IntervalAction::step(double dt) {
     if (m_done || isStopped())
         return dt;
     m_elapsed += dt;
-    if (m_elapsed + kActionTimeEpsilon >= m_duration) {
+    if (m_elapsed + kTimeEpsilon >= m_duration) {
         m_done = true;
         update(1.0f);
         return std::max(0.0, m_elapsed - m_duration);

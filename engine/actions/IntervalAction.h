@@ -41,8 +41,4 @@ private:
     bool m_done = false;
 };
 
-// Durations given in float seconds (0.3f) are not exact in double; an action whose end is
-// within this margin of the clock ends in that frame.
-constexpr double kActionTimeEpsilon = 1e-6;
-
 } // namespace engine

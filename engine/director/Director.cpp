@@ -1,6 +1,6 @@
 #include "engine/director/Director.h"
 
-#include "engine/actions/IntervalAction.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Screen.h"
 
@@ -170,7 +170,7 @@ void Director::tick(double dt) {
     m_gameTime += dt;
     if (isInTransition()) {
         m_transition.elapsed += dt;
-        if (m_transition.elapsed + kActionTimeEpsilon >= m_transition.transition.duration)
+        if (m_transition.elapsed + kTimeEpsilon >= m_transition.transition.duration)
             finishTransition();
     }
 }

@@ -13,6 +13,10 @@ namespace engine {
 
 class Node;
 
+// Durations given in float seconds (0.3f) are not exact in double: an action, a timer or a
+// transition whose end is within this margin of the clock ends in that frame.
+constexpr double kTimeEpsilon = 1e-6;
+
 class Action : public RefCounted {
 public:
     static constexpr int kNoTag = -1;

@@ -7,10 +7,6 @@
 
 namespace engine {
 
-namespace {
-constexpr double kTimeEpsilon = 1e-6;
-}
-
 Ref<Node> Node::create() {
     return Ref<Node>(new Node());
 }
@@ -198,12 +194,8 @@ Action* Node::runAction(const Ref<Action>& action) {
 }
 
 void Node::stopActionByTag(int tag) {
-    for (const Ref<Action>& running : m_actions) {
-        if (running->tag() == tag && !running->isStopped() && !running->m_finished) {
-            running->stop();
-            break;
-        }
-    }
+    if (Action* running = actionByTag(tag))
+        running->stop();
     compactActions();
 }
 
@@ -280,9 +272,7 @@ void Node::stepUpdate(double dt, uint64_t pass) {
 
 void Node::schedule(const std::string& name, TimerCallback callback, float interval,
                     unsigned repeat, float delay) {
-    for (Timer& timer : m_timers)
-        if (timer.name == name)
-            timer.cancelled = true;
+    unschedule(name);
     Timer timer;
     timer.name = name;
     timer.callback = std::move(callback);
