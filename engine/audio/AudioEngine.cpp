@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 namespace {
@@ -24,10 +25,7 @@ void setAudioEngine(std::unique_ptr<AudioEngine> engine) {
 }
 
 float clampVolume(float volume) {
-    // Written so that NaN fails both tests and lands on 0.
-    if (volume > 1.0f)
-        return 1.0f;
-    return volume > 0.0f ? volume : 0.0f;
+    return clampUnit(volume);
 }
 
 } // namespace engine

@@ -164,8 +164,7 @@ int SdlAudioEngine::mixingChannels() const {
 void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     if (!device_)
         return;
-    Mix_HaltMusic();
-    device_->music.reset();
+    stopBackgroundMusic();
     std::string path = device_->pathOf(file);
     if (path.empty())
         return;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -52,6 +54,12 @@ void log(LogPriority priority, const char* tag, const char* format, ...) {
 
 void setLogSink(LogSink sink) {
     currentSink() = std::move(sink);
+}
+
+void warnOnce(const char* tag, const std::string& subject, const std::string& text) {
+    static std::set<std::pair<std::string, std::string>> reported;
+    if (reported.emplace(tag, subject).second)
+        log(LogPriority::Warning, tag, "%s", text.c_str());
 }
 
 } // namespace engine

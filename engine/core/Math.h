@@ -106,6 +106,13 @@ inline Rect Affine::applyToRect(const Rect& r) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The value held to 0..1; NaN fails both tests and lands on 0.
+inline float clampUnit(float value) {
+    if (value > 1.0f)
+        return 1.0f;
+    return value > 0.0f ? value : 0.0f;
+}
+
 constexpr float kPi = 3.14159265358979323846f;
 inline float degreesToRadians(float degrees) {
     return degrees * kPi / 180.0f;

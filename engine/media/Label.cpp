@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 
 namespace engine {
 
@@ -22,9 +21,7 @@ std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
 }
 
 void reportOnce(const std::string& name, const char* reason) {
-    static std::set<std::string> reported;
-    if (reported.insert(name).second)
-        log(LogPriority::Warning, "media", "font %s: %s", name.c_str(), reason);
+    warnOnce("media", "font " + name, "font " + name + ": " + reason);
 }
 
 TTF_Font* font(const std::string& file, int pointSize) {

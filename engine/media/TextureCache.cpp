@@ -15,9 +15,7 @@ namespace {
 // One line per name for the whole run: a sprite that names a missing file in every frame of
 // an animation must not flood the log.
 void reportOnce(const std::string& name, const char* reason) {
-    static std::unordered_set<std::string> reported;
-    if (reported.insert(name).second)
-        log(LogPriority::Warning, "media", "image %s: %s", name.c_str(), reason);
+    warnOnce("media", "image " + name, "image " + name + ": " + reason);
 }
 
 void collectImageNames(const Node* root, std::unordered_set<std::string>& names) {

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <optional>
 #include <pugixml.hpp>
-#include <set>
 #include <utility>
 
 namespace engine {
@@ -19,10 +18,7 @@ constexpr const char* kLogTag = "particles";
 // A broken effect is reported once per name: the game may start the same effect many times
 // (sparkles on every finished tool) and one line says all there is to say.
 void reportOnce(const std::string& name, const char* problem) {
-    static std::set<std::string> reported;
-    if (reported.insert(name).second)
-        log(LogPriority::Warning, kLogTag, "particle file %s %s; it draws nothing", name.c_str(),
-            problem);
+    warnOnce(kLogTag, name, "particle file " + name + " " + problem + "; it draws nothing");
 }
 
 std::string_view trimmed(std::string_view text) {

@@ -15,10 +15,6 @@ std::mt19937& seedSource() {
 }
 
 // Within 0..1, and 0 for not-a-number, which std::clamp would let through.
-float clampUnit(float value) {
-    return value > 0 ? std::min(value, 1.0f) : 0.0f;
-}
-
 // Absurd values in a file (speeds near the float limit) can overflow a particle's numbers;
 // such a particle is dropped, so whoever draws never meets an infinite or undefined number.
 bool isFinite(const Particle& particle) {

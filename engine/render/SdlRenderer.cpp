@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 uint8_t toByte(float unit) {
-    return uint8_t(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
+    return uint8_t(std::lround(clampUnit(unit) * 255.0f));
 }
 
 SDL_Color vertexColor(Color3B tint, float opacity) {
@@ -24,17 +24,17 @@ SDL_Color vertexColor(Color3B tint, float opacity) {
 
 std::optional<SDL_BlendFactor> sdlFactor(int glFactor) {
     switch (glFactor) {
-    case 0:
+    case kBlendZero:
         return SDL_BLENDFACTOR_ZERO;
-    case 1:
+    case kBlendOne:
         return SDL_BLENDFACTOR_ONE;
     case 0x0300:
         return SDL_BLENDFACTOR_SRC_COLOR;
     case 0x0301:
         return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-    case 0x0302:
+    case kBlendSourceAlpha:
         return SDL_BLENDFACTOR_SRC_ALPHA;
-    case 0x0303:
+    case kBlendOneMinusSourceAlpha:
         return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
     case 0x0304:
         return SDL_BLENDFACTOR_DST_ALPHA;
@@ -291,8 +291,7 @@ void SdlRenderer::drawParticles(const ParticleSystem& system, const Affine& toPi
         blend.mode = SDL_ComposeCustomBlendMode(
             *source, *destination, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
             SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-        blend.fallback =
-            definition.blendDestination == kBlendOne ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        blend.fallback = definition.isAdditive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     }
     // The particle's own colour, tinted by the node's.
     const float tintR = color.r / 255.0f, tintG = color.g / 255.0f, tintB = color.b / 255.0f;
