@@ -74,7 +74,7 @@ void GameApplication::applicationWillEnterForeground() {
     if (AppOpen_Show == 0)
         BridgeClass::AppOpenMethod();
     // The music comes back only if the child has not muted it on the main screen.
-    audio().setBackgroundMusicVolume(sound == 0 ? 0.5f : 0.0f);
+    audio().setBackgroundMusicVolume(musicVolume());
     audio().setEffectsVolume(1.0f);
 }
 

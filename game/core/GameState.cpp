@@ -33,6 +33,10 @@ PA_Trucks* ClsK_PATruckObj3 = nullptr;
 PA_Trucks* TruckCL1 = nullptr;
 PA_Trucks* TruckCLP = nullptr;
 
+float musicVolume() {
+    return sound == 1 ? 0.0f : 0.5f;
+}
+
 void resetGameState() {
     WhichSubCatagory = 0;
     HSV_WhichView = 1;

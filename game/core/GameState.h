@@ -39,6 +39,8 @@ extern bool isIphone5;
 extern int i5Width;
 // Background music mute flag: 0 = music at 0.5, 1 = silent.
 extern int sound;
+// The music volume the mute flag asks for.
+float musicVolume();
 
 // --- host and advertising --------------------------------------------------------------------
 // Slash-separated class path of the host activity, on which host calls are looked up.

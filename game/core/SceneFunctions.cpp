@@ -22,7 +22,7 @@ engine::Vec2 scaledPoint(float x, float y) {
 }
 
 void tapSound() {
-    engine::audio().playEffect("FruteTap.mp3", false, 1.0f, 0.0f, 1.0f);
+    engine::audio().playEffect("FruteTap.mp3");
 }
 
 void stopAllActionsOfChild(engine::Node* node) {

@@ -8,10 +8,6 @@ using namespace engine;
 
 namespace {
 
-void playOnce(const char* file) {
-    audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
 Sprite* addParked(Layer* layer, const char* image) {
     Ref<Sprite> sprite = Sprite::create(image);
     sprite->setPosition(Hand_Indication::kParkPosition);
@@ -117,7 +113,7 @@ void Hand_Indication::Particle(Vec2 at, float delay, bool celebrate) {
     // Each call restarts the system it made, so overlapping calls each get their burst.
     runAction(Sequence::create({DelayTime::create(delay), CallFunc::create([system, sound] {
                                     system->resetSystem();
-                                    playOnce(sound);
+                                    audio().playEffect(sound);
                                 })}));
 }
 
@@ -144,9 +140,9 @@ const char* randomPraiseVoice() {
 }
 
 void Hand_Indication::appriciation() {
-    playOnce(randomPraiseVoice());
+    audio().playEffect(randomPraiseVoice());
 }
 
 void Hand_Indication::TapSound() {
-    playOnce("tap button.mp3");
+    audio().playEffect("tap button.mp3");
 }

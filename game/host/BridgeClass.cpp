@@ -20,9 +20,7 @@ void BridgeClass::Show_Top_Banner_Ad() {
 }
 
 void BridgeClass::Show_Bottom_Banner_Ad() {
-    AdCall_Jni::HideBanner();
-    AdCall_Jni::HideBoxAD();
-    AdCall_Jni::ShowBanner();
+    Show_Top_Banner_Ad();
 }
 
 void BridgeClass::Hide_Banner_Ad() {

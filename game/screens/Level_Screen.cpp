@@ -82,10 +82,7 @@ Level_Screen::Level_Screen() {
     auto record = [this](const Touch& touch) { m_touchPoint = convertToNodeSpace(touch.location); };
     listenForTouches(
         this, [this](const Touch& touch) { onTouchBegan(touch.location); }, record, record);
-    listenForBackKey(this, [] {
-        Director::instance().replaceScene(createScreen(GameScreen::Main),
-                                          Transition::crossFade(1.0));
-    });
+    listenForBackKey(this, [this] { HomeRedirect(); });
     enableTouchInput(true);
 }
 

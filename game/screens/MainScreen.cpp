@@ -5,19 +5,13 @@
 #include "engine/director/Director.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
+#include "game/core/SceneFunctions.h"
 #include "game/core/ScreenInput.h"
 #include "game/host/BridgeClass.h"
 
 using namespace engine;
 
 namespace {
-
-Sprite* addSprite(Node* parent, const char* image, Vec2 position) {
-    Ref<Sprite> sprite = Sprite::create(image);
-    sprite->setPosition(position);
-    parent->addChild(sprite, 0);
-    return sprite.get();
-}
 
 Ref<Action> spinForever() {
     return RepeatForever::create(RotateBy::create(3.0, 360));
@@ -45,7 +39,7 @@ MainScreen::MainScreen() {
     BridgeClass::Hide_Banner_Box_Ad();
     audio().playBackgroundMusic("bg.mp3", true);
 
-    m_background = addSprite(this, "MainScreen_BG.png", {512, 384});
+    m_background = createSprite(this, "MainScreen_BG.png", {512, 384}, 1, 1, 0);
     m_background->setScale(1, 1.15f);
 
     Ref<ParticleSystem> backgroundParticles = ParticleSystem::create("BGParticle.plist");
@@ -53,18 +47,18 @@ MainScreen::MainScreen() {
     addChild(backgroundParticles, 0);
     m_backgroundParticles = backgroundParticles;
 
-    m_clouds[0] = addSprite(this, "MainScreen_Cloud.png", {-500, 652});
+    m_clouds[0] = createSprite(this, "MainScreen_Cloud.png", {-500, 652}, 1, 1, 0);
     m_clouds[0]->runAction(RepeatForever::create(
         Sequence::create({MoveTo::create(30, {1400, 652}), Place::create({-500, 652})})));
-    m_clouds[1] = addSprite(this, "MainScreen_Cloud.png", {-500, 452});
+    m_clouds[1] = createSprite(this, "MainScreen_Cloud.png", {-500, 452}, 1, 1, 0);
     m_clouds[1]->runAction(RepeatForever::create(Sequence::create(
         {DelayTime::create(1), MoveTo::create(30, {1400, 452}), Place::create({-500, 452})})));
 
-    m_vehicle = addSprite(this, "MainScreen_JCB.png", {330, 322});
-    m_trees[0] = addSprite(this, "MainScreen_Tree.png", {-28, 90});
-    m_trees[1] = addSprite(this, "MainScreen_Tree.png", {1062, 78});
+    m_vehicle = createSprite(this, "MainScreen_JCB.png", {330, 322}, 1, 1, 0);
+    m_trees[0] = createSprite(this, "MainScreen_Tree.png", {-28, 90}, 1, 1, 0);
+    m_trees[1] = createSprite(this, "MainScreen_Tree.png", {1062, 78}, 1, 1, 0);
 
-    m_title = addSprite(this, "MainScreen_Title.png", {716, 608});
+    m_title = createSprite(this, "MainScreen_Title.png", {716, 608}, 1, 1, 0);
     m_title->setScale(0);
     Ref<Sprite> rays = Sprite::create("LevelScreen_Rays.png");
     rays->setPosition(312, 116);
@@ -72,12 +66,12 @@ MainScreen::MainScreen() {
     m_rays = rays;
     m_rays->runAction(spinForever());
 
-    m_play = addSprite(this, "MainScreen_PlayBtn.png", {732, 310});
+    m_play = createSprite(this, "MainScreen_PlayBtn.png", {732, 310}, 1, 1, 0);
     m_play->setScale(0);
     m_play->runAction(spinForever());
-    m_sound = addSprite(this, soundImage(), {1500, 196});
+    m_sound = createSprite(this, soundImage(), {1500, 196}, 1, 1, 0);
     m_sound->runAction(spinForever());
-    m_rate = addSprite(this, "MainScreen_RateBtn.png", {1500, 112});
+    m_rate = createSprite(this, "MainScreen_RateBtn.png", {1500, 112}, 1, 1, 0);
     m_rate->runAction(spinForever());
 
     Ref<ParticleSystem> playParticles = ParticleSystem::create("PlayParticle.plist");
@@ -103,7 +97,7 @@ MainScreen::MainScreen() {
     m_rate->runAction(Sequence::create(
         {DelayTime::create(1.2), entrySound(), easeBackOut(MoveTo::create(1.0, {744, 112}))}));
 
-    audio().setBackgroundMusicVolume(sound == 1 ? 0.0f : 0.5f);
+    audio().setBackgroundMusicVolume(musicVolume());
 
     if (isIphone5)
         setScaleX(0.8f);
@@ -133,7 +127,7 @@ void MainScreen::onTouchBegan(Vec2 location) {
         audio().playEffect("tap button.mp3");
         sound = sound != 0 ? 0 : 1;
         m_sound->setImage(soundImage());
-        audio().setBackgroundMusicVolume(sound == 1 ? 0.0f : 0.5f);
+        audio().setBackgroundMusicVolume(musicVolume());
     } else if (m_rate->boundingBox().contains(m_touchPoint)) {
         audio().playEffect("tap button.mp3");
         pressButton(m_rate, 0.3f);

@@ -102,10 +102,7 @@ SubLevel_Screen::SubLevel_Screen() : m_category(WhichSubCatagory) {
     auto record = [this](const Touch& touch) { m_touchPoint = convertToNodeSpace(touch.location); };
     listenForTouches(
         this, [this](const Touch& touch) { onTouchBegan(touch.location); }, record, record);
-    listenForBackKey(this, [] {
-        Director::instance().replaceScene(createScreen(GameScreen::Level),
-                                          Transition::crossFade(1.0));
-    });
+    listenForBackKey(this, [this] { HomeRedirect(); });
     enableTouchInput(true);
 }
 
