@@ -23,26 +23,16 @@ ExitPopup::ExitPopup() {
     addChild(background, 10);
     m_background = background;
 
-    Ref<Button> yes = Button::create("ExitYesBtn.png");
-    yes->setTag(1);
-    yes->setPosition(1050, 550);
-    yes->setHandler(handler);
-    addChild(yes, 10);
-    m_yes = yes;
-
-    Ref<Button> moreGames = Button::create();
-    moreGames->setTag(2);
-    moreGames->setPosition(1050, 150);
-    moreGames->setHandler(handler);
-    addChild(moreGames, 10);
-    m_moreGames = moreGames;
-
-    Ref<Button> no = Button::create("ExitNoBtn.png");
-    no->setTag(3);
-    no->setPosition(1050, 350);
-    no->setHandler(handler);
-    addChild(no, 10);
-    m_no = no;
+    auto addButton = [this, &handler](Ref<Button> button, int tag, float y) {
+        button->setTag(tag);
+        button->setPosition(1050, y);
+        button->setHandler(handler);
+        addChild(button, 10);
+        return button.get();
+    };
+    m_yes = addButton(Button::create("ExitYesBtn.png"), 1, 550);
+    m_moreGames = addButton(Button::create(), 2, 150);
+    m_no = addButton(Button::create("ExitNoBtn.png"), 3, 350);
 }
 
 void ExitPopup::open() {

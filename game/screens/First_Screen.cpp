@@ -27,12 +27,10 @@ First_Screen::First_Screen() {
     const Size window = Director::instance().winSize();
     Ref<Layer> container = Layer::create();
     addChild(container);
-    m_container = container;
 
     Ref<Sprite> background = Sprite::create("MainScreen_BG.png");
     background->setPosition(window.width / 2, window.height / 2);
     addChild(background, 0);
-    m_background = background;
 
     Ref<Sprite> title = Sprite::create("MainScreen_Title.png");
     title->setPosition(500, 1168);
@@ -44,7 +42,6 @@ First_Screen::First_Screen() {
     Ref<Sprite> frame = Sprite::create("progress_back.png");
     frame->setPosition(500, 184);
     addChild(frame, 0);
-    m_barFrame = frame;
 
     Ref<ProgressBar> bar = ProgressBar::create(Sprite::create("progress_front.png"));
     const Size frameSize = frame->contentSize();

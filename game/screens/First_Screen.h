@@ -30,10 +30,7 @@ private:
     void stopTimers();
 
     int m_progress = 0;
-    engine::Layer* m_container = nullptr;
-    engine::Sprite* m_background = nullptr;
     engine::Sprite* m_title = nullptr;
-    engine::Sprite* m_barFrame = nullptr;
     engine::ProgressBar* m_bar = nullptr;
     engine::Label* m_label = nullptr;
 };

@@ -31,7 +31,6 @@ Level_Screen::Level_Screen() {
     background->setPosition(512, 384);
     background->setScale(1, 1.15f);
     addChild(background, 0);
-    m_background = background;
 
     Ref<Layer> pageLayer = Layer::create();
     addChild(pageLayer, 0);
@@ -52,7 +51,6 @@ Level_Screen::Level_Screen() {
         const Size size = category->contentSize();
         rays->setPosition(size.width / 2, size.height / 2);
         category->addChild(rays, -1);
-        m_rays[k - 1] = rays;
     }
 
     Ref<Sprite> next = Sprite::create("LevelScreen_LevelNext.png");

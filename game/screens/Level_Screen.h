@@ -34,11 +34,9 @@ private:
     void HomeRedirect();
     void Redirect();
 
-    engine::Sprite* m_background = nullptr;
     engine::Layer* m_pageLayer = nullptr;
     Hand_Indication* m_hint = nullptr;
     engine::Sprite* m_categories[3] = {};
-    engine::Sprite* m_rays[3] = {};
     engine::Sprite* m_nextArrow = nullptr;
     engine::Sprite* m_previousArrow = nullptr;
     engine::Sprite* m_home = nullptr;

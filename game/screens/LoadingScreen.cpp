@@ -47,8 +47,7 @@ LoadingScreen::LoadingScreen() {
         m_background->setScale(1.35f);
     }
 
-    auto record = [this](const Touch& touch) { m_touchPoint = touch.location; };
-    listenForTouches(this, record, record, record);
+    listenForTouches(this, {});
     listenForBackKey(this, {});
     // Touch input stays off (the completion panel turned it off): the finished view must not
     // take taps, its exit popup included, while the next view is on its way.

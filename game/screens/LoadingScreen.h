@@ -22,5 +22,4 @@ private:
     engine::Sprite* m_background = nullptr;
     engine::Sprite* m_vehicle = nullptr;
     engine::Sprite* m_loading = nullptr;
-    engine::Vec2 m_touchPoint;
 };

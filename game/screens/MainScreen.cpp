@@ -45,7 +45,6 @@ MainScreen::MainScreen() {
     Ref<ParticleSystem> backgroundParticles = ParticleSystem::create("BGParticle.plist");
     backgroundParticles->setPosition(512, 384);
     addChild(backgroundParticles, 0);
-    m_backgroundParticles = backgroundParticles;
 
     m_clouds[0] = createSprite(this, "MainScreen_Cloud.png", {-500, 652}, 1, 1, 0);
     m_clouds[0]->runAction(RepeatForever::create(
@@ -54,9 +53,9 @@ MainScreen::MainScreen() {
     m_clouds[1]->runAction(RepeatForever::create(Sequence::create(
         {DelayTime::create(1), MoveTo::create(30, {1400, 452}), Place::create({-500, 452})})));
 
-    m_vehicle = createSprite(this, "MainScreen_JCB.png", {330, 322}, 1, 1, 0);
-    m_trees[0] = createSprite(this, "MainScreen_Tree.png", {-28, 90}, 1, 1, 0);
-    m_trees[1] = createSprite(this, "MainScreen_Tree.png", {1062, 78}, 1, 1, 0);
+    createSprite(this, "MainScreen_JCB.png", {330, 322}, 1, 1, 0);
+    createSprite(this, "MainScreen_Tree.png", {-28, 90}, 1, 1, 0);
+    createSprite(this, "MainScreen_Tree.png", {1062, 78}, 1, 1, 0);
 
     m_title = createSprite(this, "MainScreen_Title.png", {716, 608}, 1, 1, 0);
     m_title->setScale(0);

@@ -27,10 +27,7 @@ private:
     void Redirect();
 
     engine::Sprite* m_background = nullptr;
-    engine::ParticleSystem* m_backgroundParticles = nullptr;
     engine::Sprite* m_clouds[2] = {};
-    engine::Sprite* m_vehicle = nullptr;
-    engine::Sprite* m_trees[2] = {};
     engine::Sprite* m_title = nullptr;
     engine::Sprite* m_rays = nullptr;
     engine::Sprite* m_play = nullptr;

@@ -15,9 +15,7 @@ Ref<SettingPanel> SettingPanel::create() {
 }
 
 SettingPanel::SettingPanel() {
-    auto record = [this](const Touch& touch) { m_touchPoint = touch.location; };
-    listenForTouches(
-        this, [this](const Touch& touch) { onTouchBegan(touch.location); }, record, record);
+    listenForTouches(this, [this](const Touch& touch) { onTouchBegan(touch.location); });
     enableTouchInput(true);
     listenForBackKey(this, {});
 
@@ -47,7 +45,6 @@ void SettingPanel::showNext() {
 }
 
 void SettingPanel::onTouchBegan(Vec2 location) {
-    m_touchPoint = location;
     // The panel's own 5-s delay marks a tap already taken, so a second tap does nothing.
     if (!m_next->isVisible() || !hitInParent(m_next, location) || numberOfRunningActions() > 0)
         return;

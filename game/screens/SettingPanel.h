@@ -23,5 +23,4 @@ private:
 
     engine::Sprite* m_next = nullptr;
     engine::Sprite* m_placeholders[2] = {};
-    engine::Vec2 m_touchPoint;
 };

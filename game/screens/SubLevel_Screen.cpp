@@ -45,7 +45,6 @@ SubLevel_Screen::SubLevel_Screen() : m_category(WhichSubCatagory) {
     background->setPosition(512, 384);
     background->setScale(1, 1.15f);
     addChild(background, 0);
-    m_background = background;
 
     const int views = viewCount(m_category);
     if (views > 0) {

@@ -39,7 +39,6 @@ private:
     void Redirect();
 
     int m_category = 0;
-    engine::Sprite* m_background = nullptr;
     engine::Layer* m_pageLayer = nullptr;
     Hand_Indication* m_hint = nullptr;
     std::vector<engine::Sprite*> m_views;
