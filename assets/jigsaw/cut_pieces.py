@@ -34,8 +34,7 @@ THUMB_ROOM = 1.1  # a thumbnail's square is this much larger than its piece
 
 # Per vehicle: its name in the tables, the image number of each piece (a text for a piece
 # whose image has its own name), the silhouette's position (design points, y up), the piece
-# whose tracks loop two frames (0 for none), pieces whose place is fixed in advance, and
-# pieces drawn at another scale than their image.
+# whose tracks loop two frames (0 for none), and pieces whose place is fixed in advance.
 VEHICLES = {
     1: dict(name="log loader", images=[1, 2, 3, 4, 5, 6, 7], silhouette=(538, 455), loop=7,
             places={1: (607, 648), 2: (604, 615), 3: (795, 392), 4: (480, 620),
@@ -53,8 +52,7 @@ VEHICLES = {
     11: dict(name="crane truck", images=[1, 2, 3, 4, 5, 6, 7], silhouette=(588, 433), loop=7),
     12: dict(name="dump truck", images=[1, 2, 3, 4, 5, 5], silhouette=(516, 328)),
     13: dict(name="road roller", images=[1, 2, 3, 4, 5], silhouette=(513, 348)),
-    14: dict(name="grass carrier", images=[1, 2, 3, 4, 5, 6, 4, 6], silhouette=(484, 286),
-             scales={7: 1.35}),
+    14: dict(name="grass carrier", images=[1, 2, 3, 4, 5, 6, 4, 6], silhouette=(484, 286)),
     15: dict(name="mini excavator", images=[1, 2, 3, 4, 5, 6, 7, 8], silhouette=(552, 452),
              loop=8),
     16: dict(name="tipper truck", images=[1, 2, 3, 4, 5, 5, 5], silhouette=(530, 371)),

@@ -173,10 +173,6 @@ def expand(name, families, problems, where):
 
 
 def check(pack, sources, families_paths, required_paths):
-    if isinstance(families_paths, str):
-        families_paths = [families_paths]
-    if isinstance(required_paths, str):
-        required_paths = [required_paths]
     families = {}
     for families_path in families_paths:
         for pattern, names in assetlib.read_families(families_path).items():

@@ -1,6 +1,6 @@
 """Vehicles 2, 6 and 15, one excavator with three tools (art/excavator.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 def excavator(n, kind, tool, colour, tracks_box):
     """Vehicles 2, 6 and 15: one excavator drawing with three tools and three colours."""

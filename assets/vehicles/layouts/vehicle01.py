@@ -1,6 +1,6 @@
 """Vehicle 1, the log loader (art/vehicle01.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 VEHICLES = [
     Vehicle(1, "log loader", "vehicle01.svg", [

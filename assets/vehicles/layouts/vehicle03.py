@@ -1,6 +1,6 @@
 """Vehicle 3, the bulldozer (art/vehicle03.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 VEHICLES = [
     Vehicle(3, "bulldozer", "vehicle03.svg", [

@@ -1,6 +1,6 @@
 """Vehicle 4, the digger (art/vehicle04.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 VEHICLES = [Vehicle(4, "digger", "vehicle04.svg", [
     Part(1, (184, 204, 356, 200), "Upper body: cab, engine house and counterweight on the "

@@ -1,6 +1,6 @@
 """Vehicle 5, the truck crane (art/vehicle05.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 VEHICLES = [
     Vehicle(5, "truck crane", "vehicle05.svg", [

@@ -1,6 +1,6 @@
 """Vehicle 7, the trencher (art/vehicle07.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 VEHICLES = [
     Vehicle(7, "trencher", "vehicle07.svg", [

@@ -1,6 +1,6 @@
 """Vehicle 8, the pile driver (art/vehicle08.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 VEHICLES = [Vehicle(8, "pile driver", "vehicle08.svg", [
     Part(1, (230, 184, 376, 218), "Upper body: engine house and cab on the turret deck, over "

@@ -1,6 +1,6 @@
 """Vehicle 9, the delivery truck (art/vehicle09.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 VEHICLES = [Vehicle(9, "delivery truck", "vehicle09.svg", [
     Part(1, (197, 254, 604, 222), "Body: wooden load deck (top at y 364, from x 214 to "

@@ -1,6 +1,6 @@
 """Vehicle 10, the concrete mixer (art/vehicle10.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 VEHICLES = [Vehicle(10, "concrete mixer", "vehicle10.svg", [
     Part(1, (228, 232, 388, 180), "Drum, tilted up to its mouth at the back, (245, 360): the "

@@ -1,6 +1,6 @@
 """Vehicle 11, the crane truck (art/vehicle11.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 # The hook hangs at x 950 with its tip at y 490: the house carries the roof centred at (954,
 # 417) under it, and tipping the boom by 15 degrees lowers a load hung on the hook by about

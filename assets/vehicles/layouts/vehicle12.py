@@ -1,6 +1,6 @@
 """Vehicle 12, the dump truck (art/vehicle12.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 # The playground's rubble view drives this truck's layer at y -270 and drops the rubble into
 # the layer at (426, 528), under the truck, aiming at the layer point (396, 414): so the dump

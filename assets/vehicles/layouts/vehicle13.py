@@ -1,6 +1,6 @@
 """Vehicle 13, the road roller (art/vehicle13.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 # The fuel station puts its flat tyre over the spinning back tyre at (361, 255) (at most 101
 # across) and its cap on the filler at (460, 389), with the holder at 1.3 times and the

@@ -1,6 +1,6 @@
 """Vehicle 14, the grass carrier (art/vehicle14.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 VEHICLES = [Vehicle(14, "grass carrier", "vehicle14.svg", [
     Part(1, (532, 130, 180, 322), "Cab with its window, headlight and roof beacon, over the "

@@ -1,6 +1,6 @@
 """Vehicle 16, the tipper truck (art/vehicle16.svg)."""
 
-from vehicle_model import CENTRE, Part, Vehicle  # noqa: F401
+from vehicle_model import Part, Vehicle
 
 VEHICLES = [Vehicle(16, "tipper truck", "vehicle16.svg", [
     Part(1, (500, 140, 200, 300), "Cab with its window, headlight and the mudguard over the "
