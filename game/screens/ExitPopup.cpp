@@ -4,12 +4,38 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "game/core/Navigation.h"
+#include "game/core/SceneFunctions.h"
+#include "game/core/ScreenInput.h"
 #include "game/host/BridgeClass.h"
 
 using namespace engine;
 
 Ref<ExitPopup> ExitPopup::create() {
     return Ref<ExitPopup>(new ExitPopup());
+}
+
+ExitPopup* ExitPopup::addTo(Node* screen, std::function<void()> buttonSound) {
+    Ref<ExitPopup> popup = create();
+    popup->setButtonSound(std::move(buttonSound));
+    screen->addChild(popup, 50);
+    ExitPopup* added = popup.get();
+    listenForBackKey(screen, [added] { added->toggle(); });
+    return added;
+}
+
+Sprite* ExitPopup::addMenuTab(Node* screen, float x) {
+    const Vec2 at = scaledPoint(x, 676);
+    return createSprite(screen, "Menu.png", {at.x, at.y - 20}, 1, 1, 10);
+}
+
+void ExitPopup::toggleFromTab(const Sprite* tab, Vec2 point,
+                              const std::function<void()>& tabSound) {
+    if (!tab->boundingBox().contains(point))
+        return;
+    audio().stopAllEffects();
+    if (tabSound)
+        tabSound();
+    toggle();
 }
 
 ExitPopup::ExitPopup() {

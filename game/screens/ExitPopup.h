@@ -9,8 +9,8 @@
 // nothing of it fires during the cross-fade) and replaces the whole scene stack, so an
 // activity under a pushed mini-game is released too.
 //
-// Owners add it to their root layer at z-order 50 and call toggle() from their menu tab and
-// back key.
+// Owners add it with addTo (which also gives the screen's back key to it), put their menu tab
+// on the screen with addMenuTab, and pass their touches to toggleFromTab.
 
 #include "engine/input/Button.h"
 #include "engine/scene/Layer.h"
@@ -20,6 +20,17 @@
 class ExitPopup : public engine::Layer {
 public:
     static engine::Ref<ExitPopup> create();
+    // A new popup on `screen` at z-order 50, whose buttons make `buttonSound`; the screen's
+    // back key opens and closes it.
+    static ExitPopup* addTo(engine::Node* screen, std::function<void()> buttonSound);
+    // The menu tab that opens the popup: "Menu.png" on `screen` at z-order 10, at the design
+    // point (x, 676) scaled to the window, 20 points lower.
+    static engine::Sprite* addMenuTab(engine::Node* screen, float x);
+
+    // A touch at `point` (in the tab's parent's space) on the menu tab: every sound effect
+    // stops, `tabSound` plays and the popup opens or closes.
+    void toggleFromTab(const engine::Sprite* tab, engine::Vec2 point,
+                       const std::function<void()>& tabSound);
 
     bool isOpen() const { return m_open; }
     void open();

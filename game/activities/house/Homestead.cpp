@@ -82,13 +82,8 @@ Homestead::Homestead() {
     addChild(proxy, 20);
     m_dragProxy = proxy;
 
-    Ref<ExitPopup> popup = ExitPopup::create();
-    popup->setButtonSound([this] { m_hint->TapSound(); });
-    addChild(popup, 50);
-    m_popup = popup;
-
-    const Vec2 menuAt = scaledPoint(-48, 676);
-    m_menuTab = createSprite(this, "Menu.png", {menuAt.x, menuAt.y - 20}, 1, 1, 10);
+    m_popup = ExitPopup::addTo(this, [this] { m_hint->TapSound(); });
+    m_menuTab = ExitPopup::addMenuTab(this, -48);
 
     setAnchorPoint({0.5f, 0});
     scheduleUpdate();
@@ -96,7 +91,6 @@ Homestead::Homestead() {
         this, [this](const Touch& touch) { onTouchBegan(touch.location); },
         [this](const Touch& touch) { onTouchMoved(touch.location); },
         [this](const Touch& touch) { onTouchEnded(touch.location); });
-    listenForBackKey(this, [this] { togglePopup(); });
     enableTouchInput(true);
     if (isIphone5)
         setScaleX(0.8f);
@@ -167,10 +161,6 @@ void Homestead::hideHint() {
     m_hint->HideArrow();
 }
 
-void Homestead::togglePopup() {
-    m_popup->toggle();
-}
-
 void Homestead::viewComplete() {
     UnlockLevel(1, HSV_WhichView);
     m_hint->Particle({512, 384}, 0, true);
@@ -186,11 +176,7 @@ void Homestead::viewComplete() {
 
 void Homestead::onTouchBegan(Vec2 location) {
     m_touchPoint = convertToNodeSpace(location);
-    if (m_menuTab->boundingBox().contains(m_touchPoint)) {
-        audio().stopAllEffects();
-        tapSound();
-        togglePopup();
-    }
+    m_popup->toggleFromTab(m_menuTab, m_touchPoint, &tapSound);
     if (touchGateRunning())
         return;
     float gate = -1;

@@ -89,7 +89,6 @@ private:
     void onTouchBegan(engine::Vec2 location);
     void onTouchMoved(engine::Vec2 location);
     void onTouchEnded(engine::Vec2 location);
-    void togglePopup();
     void startIdleSequence();
 
     // The patterns the views are written in.

@@ -180,24 +180,19 @@ PetrolView::PetrolView() {
 
     m_probe = createSprite(m_vehicleLayer, "Dummy.png", kParked, 1, 1, -10);
 
-    Ref<ExitPopup> popup = ExitPopup::create();
-    popup->setButtonSound(&tapSound);
-    addChild(popup, 50);
-    m_popup = popup;
+    m_popup = ExitPopup::addTo(this, &tapSound);
 
     TruckEnter();
 
     if (isIphone5)
         setScaleX(0.8f);
-    const Vec2 menuAt = scaledPoint({-48, 676});
-    m_menu = createSprite(this, "Menu.png", {menuAt.x, menuAt.y - 20}, 1, 1, 10);
+    m_menu = ExitPopup::addMenuTab(this, -48);
     setAnchorPoint({0.5f, 0});
     scheduleUpdate();
     listenForTouches(
         this, [this](const Touch& touch) { onTouchBegan(touch.location); },
         [this](const Touch& touch) { onTouchMoved(touch.location); },
         [this](const Touch&) { onTouchEnded(); });
-    listenForBackKey(this, [this] { m_popup->toggle(); });
     enableTouchInput(true);
 }
 
@@ -308,11 +303,7 @@ void PetrolView::onTouchBegan(Vec2 location) {
         return;
     m_touchPoint = convertToNodeSpace(location);
 
-    if (m_menu->boundingBox().contains(m_touchPoint)) {
-        audio().stopAllEffects();
-        tapSound();
-        m_popup->toggle();
-    }
+    m_popup->toggleFromTab(m_menu, m_touchPoint, &tapSound);
     if (hitInParent(m_tankCap, location) && m_tankCap->opacity() == kUsable)
         openTankCap();
     if (handleArea().contains(m_touchPoint) && m_handle->opacity() == kUsable)

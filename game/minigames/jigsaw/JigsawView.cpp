@@ -123,20 +123,13 @@ JigsawView::JigsawView() {
     addChild(probe, -10);
     m_probe = probe;
 
-    Ref<ExitPopup> popup = ExitPopup::create();
-    popup->setButtonSound(&tapSound);
-    addChild(popup, 50);
-    m_popup = popup;
+    m_popup = ExitPopup::addTo(this, &tapSound);
 
     OpenThumb();
 
     if (isIphone5)
         setScaleX(0.8f);
-    Ref<Sprite> menu = Sprite::create("Menu.png");
-    const Vec2 menuAt = scaledPoint(1080, 676);
-    menu->setPosition(menuAt.x, menuAt.y - 20);
-    addChild(menu, 10);
-    m_menu = menu;
+    m_menu = ExitPopup::addMenuTab(this, 1080);
 
     setAnchorPoint({0.5f, 0});
     scheduleUpdate();
@@ -144,7 +137,6 @@ JigsawView::JigsawView() {
         this, [this](const Touch& touch) { onTouchBegan(touch); },
         [this](const Touch& touch) { onTouchMoved(touch); },
         [this](const Touch& touch) { onTouchEnded(touch); });
-    listenForBackKey(this, [this] { m_popup->toggle(); });
     enableTouchInput(true);
 }
 
@@ -181,11 +173,7 @@ void JigsawView::onTouchBegan(const Touch& touch) {
     if (m_background->numberOfRunningActions() > 0)
         return;
     const Vec2 at = convertToNodeSpace(touch.location);
-    if (m_menu->boundingBox().contains(at)) {
-        audio().stopAllEffects();
-        tapSound();
-        m_popup->toggle();
-    }
+    m_popup->toggleFromTab(m_menu, at, &tapSound);
     // One piece at a time: a second finger must not take over the piece being dragged.
     if (m_dragging)
         return;

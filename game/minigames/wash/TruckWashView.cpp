@@ -108,22 +108,17 @@ TruckWashView::TruckWashView() {
     addNozzleParticles(tool(1), "BubbleParticle.plist");
     addNozzleParticles(tool(3), "GunWaterParticle.plist");
 
-    Ref<ExitPopup> popup = ExitPopup::create();
-    popup->setButtonSound([] { play("tap button.mp3"); });
-    addChild(popup, 50);
-    m_popup = popup;
+    m_popup = ExitPopup::addTo(this, [] { play("tap button.mp3"); });
 
     if (isIphone5)
         setScaleX(0.8f);
-    m_menu = createSprite(this, "Menu.png", {scaledPoint(-48, 0).x, scaledPoint(0, 676).y - 20}, 1,
-                          1, 10);
+    m_menu = ExitPopup::addMenuTab(this, -48);
     setAnchorPoint({0.5f, 0});
     scheduleUpdate();
     listenForTouches(
         this, [this](const Touch& touch) { onTouchBegan(touch.location); },
         [this](const Touch& touch) { onTouchMoved(touch.location); },
         [this](const Touch&) { onTouchEnded(); });
-    listenForBackKey(this, [this] { m_popup->toggle(); });
     // The completion panel of the scene before may have turned touches off.
     enableTouchInput(true);
 }
@@ -245,11 +240,7 @@ void TruckWashView::Tool2Anim() {
 
 void TruckWashView::onTouchBegan(Vec2 location) {
     m_touchPoint = convertToNodeSpace(location);
-    if (m_menu->boundingBox().contains(m_touchPoint)) {
-        audio().stopAllEffects();
-        play("tap button.mp3");
-        m_popup->toggle();
-    }
+    m_popup->toggleFromTab(m_menu, m_touchPoint, [] { play("tap button.mp3"); });
     for (size_t i = 0; i < m_tools.size(); ++i) {
         Sprite* gunOrBrush = m_tools[i];
         if (gunOrBrush->boundingBox().contains(m_touchPoint) && gunOrBrush->opacity() == kUsable) {
