@@ -42,23 +42,14 @@ void Scheduler::tick(double dt) {
     ++m_pass;
     m_inPass = true;
     // Nodes registered during the pass sit past `count` and wait for the next pass.
+    // Every node's actions, then every node's update, then every node's timers.
     const size_t count = m_nodes.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (Node* node = m_nodes[i]; node && node->isActive()) {
-            Ref<Node> keepAlive(node);
-            node->stepActions(dt, m_pass);
-        }
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (Node* node = m_nodes[i]; node && node->isActive()) {
-            Ref<Node> keepAlive(node);
-            node->stepUpdate(dt, m_pass);
-        }
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (Node* node = m_nodes[i]; node && node->isActive()) {
-            Ref<Node> keepAlive(node);
-            node->stepTimers(dt, m_pass);
+    for (auto step : {&Node::stepActions, &Node::stepUpdate, &Node::stepTimers}) {
+        for (size_t i = 0; i < count; ++i) {
+            if (Node* node = m_nodes[i]; node && node->isActive()) {
+                Ref<Node> keepAlive(node);
+                (node->*step)(dt, m_pass);
+            }
         }
     }
     m_inPass = false;
