@@ -197,6 +197,16 @@ KeyValueStore::OpenResult KeyValueStore::openFile(std::string& reason) {
         return OpenResult::Damaged;
     }
 
+    // SQLite takes a file as read-only, without an error, when the header it has just read
+    // asks for a newer writer than this SQLite (byte 18; this store only ever writes 1), or
+    // when the file is write-protected. A header that forbids writing is the file's damage, as
+    // a header SQLite cannot read is: left open, no write of the run would ever be saved. A
+    // write-protected file is left alone: it is read, and its writes fail as on a full disk.
+    if (sqlite3_db_readonly(database, "main") == 1 && ::access(path_.c_str(), W_OK) == 0) {
+        reason = "its header lets this SQLite read it but not write it";
+        return OpenResult::Damaged;
+    }
+
     // synchronous=FULL syncs the journal and the database on every commit. In TRUNCATE mode
     // a commit ends by truncating the journal and syncing it, so a write is durable when it
     // returns. The default DELETE mode ends by unlinking the journal, which FULL does not

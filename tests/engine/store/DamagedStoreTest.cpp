@@ -85,6 +85,15 @@ const StoreFixture kFixtures[] = {
          return bytes;
      },
      true, 0},
+    // Found by fuzzing: byte 18 asks for a newer writer than SQLite, which then opens the file
+    // read-only without an error, and every write of the run would fail.
+    {"WriterVersionFromTheFuture",
+     [] {
+         std::string bytes = realStoreBytes();
+         bytes[18] = '\x05';
+         return bytes;
+     },
+     true, 0},
     {"TableOverwritten",
      [] { return realStoreBytes().replace(4096, 4096, std::string(4096, '\xff')); }, true, 0},
     {"KeyIndexOutOfStep", storeWithIndexOutOfStep, true, 0},
