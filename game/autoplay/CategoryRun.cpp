@@ -45,6 +45,10 @@ int CategoryRun::category() const {
     return categoryNumber(m_item.activity);
 }
 
+bool CategoryRun::isViewInBuild() const {
+    return category() != 1 || Homestead::isViewBuilt(m_item.number);
+}
+
 bool CategoryRun::viewFinished() const {
     return highestPlayableView(category()) > m_item.number;
 }
@@ -69,6 +73,12 @@ void CategoryRun::act(Hands& hands) {
     const TruckWashView* wash = fuel ? nullptr : findInRunningScene<TruckWashView>();
     if (fuel || wash) {
         const SettingPanel* panel = fuel ? fuel->settingPanel() : wash->panel();
+        if (nextShown(panel) && !m_viewStarted) {
+            // The finished mini-game of an earlier item, still up: its Next would open some
+            // other view, so this run starts from the first screen.
+            startFromFirstScreen(hands);
+            return;
+        }
         if (nextShown(panel)) {
             if (!m_nextTapped) {
                 m_seen = "tapped Next of the " + runningScreenName();
@@ -130,17 +140,24 @@ void CategoryRun::actOnMenus(Hands& hands) {
             hands.wait(30);
             return;
         }
+        if (highestPlayableView(category()) < m_item.number)
+            m_seen += ", where view " + std::to_string(m_item.number) + " is still locked";
         const Vec2 at = screenPointOf(picture);
         hands.tap(onScreen(at)
                       ? at
                       : screenPointOf(at.x < 0 ? views->previousArrow() : views->nextArrow()));
     } else {
-        // A plain scene (after a mini-game item) or something unknown: from the first screen.
-        m_seen =
-            "no menu on the screen (" + runningScreenName() + "): starting from the first screen";
-        if (engine::Ref<engine::Scene> first = createScreen(GameScreen::First))
-            Director::instance().clearStackAndReplace(first);
+        // A plain scene (after a mini-game item) or something unknown.
+        startFromFirstScreen(hands);
+        return;
     }
+    hands.wait(kAfterButtonSteps);
+}
+
+void CategoryRun::startFromFirstScreen(Hands& hands) {
+    m_seen = "no menu on the screen (" + runningScreenName() + "): starting from the first screen";
+    if (engine::Ref<engine::Scene> first = createScreen(GameScreen::First))
+        Director::instance().clearStackAndReplace(first);
     hands.wait(kAfterButtonSteps);
 }
 

@@ -8,8 +8,8 @@
 // the sub-level screen after the last) has opened.
 //
 // Consecutive views of a plan follow each other without the menus: Next opens the next view.
-// A run that finds anything else (a plain scene, another view) starts again from the first
-// screen or leaves through the exit popup.
+// A run that finds anything else (a plain scene, an earlier item's finished mini-game,
+// another view) starts again from the first screen or leaves through the exit popup.
 
 #include "game/autoplay/AutoplayPlan.h"
 #include "game/autoplay/Hands.h"
@@ -25,6 +25,8 @@ public:
 
     // Whether the bot knows this category's views (and the build has its activity).
     bool canPlay() const { return m_viewPlayer != nullptr; }
+    // Whether the activity has this run's view yet (views come into the game a few at a time).
+    bool isViewInBuild() const;
     // Called whenever the hands are free: queues the next gesture.
     void act(Hands& hands);
     bool isDone() const;
@@ -36,6 +38,8 @@ private:
     int category() const;
     bool viewFinished() const;
     void actOnMenus(Hands& hands);
+    // Replaces whatever is up by the first screen, as a fresh start of the game would.
+    void startFromFirstScreen(Hands& hands);
     void playMiniGame(Hands& hands, MiniGame game);
 
     PlanItem m_item;
