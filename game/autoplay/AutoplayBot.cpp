@@ -100,14 +100,14 @@ void AutoplayBot::beginItem() {
     m_itemPictured = false;
     if (isCategory(m_item.activity)) {
         m_categoryRun = std::make_unique<CategoryRun>(m_item);
-        const std::string category = itemName(m_item).substr(0, itemName(m_item).find(' '));
+        const char* category = activityName(m_item.activity);
         if (!m_categoryRun->canPlay() || !isScreenInBuild(screenOf(m_item.activity))) {
             // The building activities teach the bot their views as they come into the game.
             std::printf("failed %s: the %s activity is not part of this build\n",
-                        itemName(m_item).c_str(), category.c_str());
+                        itemName(m_item).c_str(), category);
         } else if (!m_categoryRun->isViewInBuild()) {
             std::printf("failed %s: the %s activity has no view %d in this build\n",
-                        itemName(m_item).c_str(), category.c_str(), m_item.number);
+                        itemName(m_item).c_str(), category, m_item.number);
         } else {
             m_stage = Stage::PlayingView;
             return;

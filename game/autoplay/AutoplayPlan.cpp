@@ -122,8 +122,12 @@ bool parsePlan(const std::string& text, std::vector<PlanItem>& items, std::strin
     return true;
 }
 
+const char* activityName(PlanActivity activity) {
+    return infoOf(activity).name;
+}
+
 std::string itemName(const PlanItem& item) {
-    return std::string(infoOf(item.activity).name) + " " + std::to_string(item.number);
+    return std::string(activityName(item.activity)) + " " + std::to_string(item.number);
 }
 
 bool isCategory(PlanActivity activity) {

@@ -28,6 +28,8 @@ struct PlanItem {
 // does not have.
 bool parsePlan(const std::string& text, std::vector<PlanItem>& items, std::string& error);
 
+// "house", "wash": how plans and reports name an activity.
+const char* activityName(PlanActivity activity);
 // "house 3", "wash 12": how reports name an item.
 std::string itemName(const PlanItem& item);
 

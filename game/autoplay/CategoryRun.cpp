@@ -46,7 +46,7 @@ int CategoryRun::category() const {
 }
 
 bool CategoryRun::isViewInBuild() const {
-    return category() != 1 || Homestead::isViewBuilt(m_item.number);
+    return m_item.activity != PlanActivity::House || Homestead::isViewBuilt(m_item.number);
 }
 
 bool CategoryRun::viewFinished() const {

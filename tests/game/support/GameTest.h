@@ -21,6 +21,20 @@
 
 namespace game_testing {
 
+// The twelve praise voices a finished step may say, in the order the game draws them from.
+inline const char* const kPraiseVoices[12] = {"amazing.mp3",
+                                              "awesome.mp3",
+                                              "beautiful.mp3",
+                                              "excellent.mp3",
+                                              "fantastic.mp3",
+                                              "great.mp3",
+                                              "panel_come.mp3",
+                                              "perfect.mp3",
+                                              "welldone.mp3",
+                                              "wonderful.mp3",
+                                              "you_are_very_telented.mp3",
+                                              "you_have_got_skills.mp3"};
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {

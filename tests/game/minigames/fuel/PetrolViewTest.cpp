@@ -228,22 +228,10 @@ TEST_F(FuelStationTest, TheHandleCannotBeGrabbedTwiceAndAQuickTapLeavesNoNozzleB
 
 TEST_F(FuelStationTest, PraiseIsDrawnFromTwelveVoices) {
     PetrolView* view = open(1);
-    const char* const voices[12] = {"amazing.mp3",
-                                    "awesome.mp3",
-                                    "beautiful.mp3",
-                                    "excellent.mp3",
-                                    "fantastic.mp3",
-                                    "great.mp3",
-                                    "panel_come.mp3",
-                                    "perfect.mp3",
-                                    "welldone.mp3",
-                                    "wonderful.mp3",
-                                    "you_are_very_telented.mp3",
-                                    "you_have_got_skills.mp3"};
     seedRandom(20240);
     std::vector<std::string> expected;
     for (int i = 0; i < 240; ++i)
-        expected.push_back(voices[random(1, 12) - 1]);
+        expected.push_back(game_testing::kPraiseVoices[random(1, 12) - 1]);
 
     seedRandom(20240);
     sounds->clearEntries();

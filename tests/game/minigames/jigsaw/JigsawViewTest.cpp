@@ -16,19 +16,7 @@ namespace {
 
 using namespace engine;
 using game_testing::GameTest;
-
-const char* const kVoices[12] = {"amazing.mp3",
-                                 "awesome.mp3",
-                                 "beautiful.mp3",
-                                 "excellent.mp3",
-                                 "fantastic.mp3",
-                                 "great.mp3",
-                                 "panel_come.mp3",
-                                 "perfect.mp3",
-                                 "welldone.mp3",
-                                 "wonderful.mp3",
-                                 "you_are_very_telented.mp3",
-                                 "you_have_got_skills.mp3"};
+using game_testing::kPraiseVoices;
 
 std::string pieceImage(int vehicle, int image, const char* suffix = "") {
     return "Jigsaw_UseItms_" + std::to_string(vehicle) + "_" + std::to_string(image) + suffix +
@@ -435,7 +423,7 @@ TEST_F(JigsawTest, PlacingPraisesWithABurstAndAVoice) {
     drag(thumbnailAt(1), placeAt(1), 10);
     EXPECT_EQ(timesPlayed("tool_particle.mp3"), 1u);
     size_t voices = 0;
-    for (const char* voice : kVoices)
+    for (const char* voice : kPraiseVoices)
         voices += timesPlayed(voice);
     EXPECT_EQ(voices, 1u);
     int bursts = 0;
@@ -468,7 +456,7 @@ TEST_F(JigsawTest, PraiseDrawsItsBurstAndVoice) {
         jigsaw->Tool_Complete_Particle(at, false);
         ASSERT_EQ(sounds->entries().size(), 2u);
         EXPECT_EQ(sounds->entries()[0].file, "tool_particle.mp3");
-        EXPECT_EQ(sounds->entries()[1].file, kVoices[voice - 1]);
+        EXPECT_EQ(sounds->entries()[1].file, kPraiseVoices[voice - 1]);
         const ParticleSystem* system = jigsaw->praiseParticle(burst);
         EXPECT_EQ(system->plistFile(), bursts[burst]);
         EXPECT_TRUE(system->isActive());
