@@ -20,7 +20,10 @@ struct PlatformOptions {
     // the machine allows, and frames are drawn only for screenshots.
     bool headless = false;
     bool fullscreen = false;
-    int windowWidth = 1024;
+    // The window opens at 5:3, the shape the game's art is drawn for: its screens squeeze
+    // their 1024-wide design to 0.8 sideways, which the stretch onto 1280 x 768 undoes, so
+    // circles stay round. Still resizable; full screen stretches the design to fit exactly.
+    int windowWidth = 1280;
     int windowHeight = 768;
 
     // The folder of the key-value store. Empty: the platform's data folder for

@@ -1,10 +1,11 @@
-// gallery DIR [--numbers]
+// gallery DIR [--numbers] [--window WxH]
 //
 // Draws every vehicle of the game, assembled as the game assembles it, alone on a plain
 // backdrop: at rest and in each working pose its views give it (booms and arms turned to their
 // angles, rams stretched, second animation frames), as DIR/vehicle-NN-rest.png,
 // DIR/vehicle-NN-posed.png and so on. With --numbers each part's number is written at its
-// position. Runs headless (offscreen video, dummy audio) on the asset pack of the build. Exit
+// position. The pictures have the game's default window size unless --window names another.
+// Runs headless (offscreen video, dummy audio) on the asset pack of the build. Exit
 // status 1 when a picture could not be saved or an image of a vehicle is missing from the
 // pack.
 
@@ -22,14 +23,12 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 // The backdrop: a pale sky-grey that both the yellow and the dark outlines stand out on.
 constexpr uint8_t kBackdrop[4] = {218, 234, 242, 255};
 const char* const kBackdropImage = "gallery_backdrop.png";
 
 int usage() {
-    std::fprintf(stderr, "usage: gallery DIR [--numbers]\n");
+    std::fprintf(stderr, "usage: gallery DIR [--numbers] [--window WxH]\n");
     return 2;
 }
 
@@ -44,15 +43,23 @@ std::string pictureName(int n, const std::string& pose) {
 int main(int argc, char** argv) {
     std::filesystem::path outDir;
     bool numbers = false;
+    std::vector<const char*> platformArgs{argv[0]};
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--numbers") == 0)
+        if (std::strcmp(argv[i], "--numbers") == 0) {
             numbers = true;
-        else if (argv[i][0] != '-' && outDir.empty())
+        } else if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc) {
+            platformArgs.push_back(argv[i]);
+            platformArgs.push_back(argv[++i]);
+        } else if (argv[i][0] != '-' && outDir.empty()) {
             outDir = argv[i];
-        else
+        } else {
             return usage();
+        }
     }
-    if (outDir.empty())
+    engine::PlatformOptions options;
+    std::string parseError;
+    if (outDir.empty() || !engine::parseCommandLine(int(platformArgs.size()), platformArgs.data(),
+                                                    options, parseError))
         return usage();
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
@@ -78,10 +85,8 @@ int main(int argc, char** argv) {
     }
     engine::setAssetSearchPath({engine::defaultAssetFolder(), scratch.string()});
 
-    engine::PlatformOptions options;
     options.headless = true;
-    options.windowWidth = kWidth;
-    options.windowHeight = kHeight;
+    const engine::Size window{float(options.windowWidth), float(options.windowHeight)};
     int status = 0;
     {
         engine::Platform platform(options, "gallery");
@@ -90,11 +95,10 @@ int main(int argc, char** argv) {
             status = 1;
         }
         engine::Director& director = engine::Director::instance();
-        director.setDesignResolution({float(kWidth), float(kHeight)});
+        director.setDesignResolution(window);
         for (int n = 1; n <= 16 && platform.isReady(); ++n) {
             const std::vector<VehiclePose> poses = vehiclePoses(n);
-            const Framing framing =
-                frameFor(vehicleBounds(n, poses), {float(kWidth), float(kHeight)});
+            const Framing framing = frameFor(vehicleBounds(n, poses), window);
             for (const VehiclePose& pose : poses) {
                 VehicleShot shot = vehicleShot(n, pose, framing, kBackdropImage, numbers);
                 for (const std::string& image : shot.missingImages) {

@@ -443,6 +443,38 @@ TEST_F(HostGlueTest, ScreenshotsAreSavedAtTheirGameTimesAtTheWindowSize) {
     }
 }
 
+// A command line that names no window size opens 1280 x 768, and the 1024 x 768 design is
+// stretched onto it: the 256-point square at the centre is 320 pixels wide and 256 high.
+TEST_F(HostGlueTest, WithoutAWindowSizeTheDesignIsStretchedOntoAFiveByThreeWindow) {
+    TempFolder shots;
+    const std::string frames = shots.file("frames");
+    const char* argv[] = {"game",          "--headless",   "--quit-after",    "0.1",
+                          "--screenshots", frames.c_str(), "--screenshot-at", "0"};
+    PlatformOptions run;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine(int(std::size(argv)), argv, run, error)) << error;
+    run.dataDir = data.path();
+    run.assetSearchPath = {assets.path()};
+    ASSERT_EQ(runGame(&startTestGame, nullptr, run), 0);
+    EXPECT_EQ(g_hooks.frameAtLaunch, Size(1280, 768));
+
+    SDL_Surface* shot = IMG_Load((frames + "/0000.000.png").c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 1280);
+    EXPECT_EQ(shot->h, 768);
+    Ref<Bitmap> pixels = Bitmap::fromSurface(shot);
+    SDL_FreeSurface(shot);
+    const uint32_t red = packRgba(255, 0, 0, 255);
+    for (int x : {482, 640, 798})
+        EXPECT_EQ(pixels->pixelAt(x, 384), red) << "x " << x;
+    for (int x : {470, 810})
+        EXPECT_NE(pixels->pixelAt(x, 384), red) << "x " << x;
+    for (int y : {258, 510})
+        EXPECT_EQ(pixels->pixelAt(640, y), red) << "y " << y;
+    for (int y : {250, 518})
+        EXPECT_NE(pixels->pixelAt(640, y), red) << "y " << y;
+}
+
 TEST_F(HostGlueTest, NoApplicationIsAFailedStart) {
     EXPECT_EQ(runGame([](void*) {}, nullptr, options()), 1);
 }
