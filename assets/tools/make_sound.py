@@ -2,11 +2,13 @@
 """Makes one sound of the pack (.mp3) from its recipe in assets/sounds.txt.
 
 Recipes:
-  voice TEXT     the game's voice (espeak-ng) says TEXT
+  voice TEXT     the game's voice says TEXT: festival's HTS voice (text2wave), brightened for
+                 a child by sox; espeak-ng's voice where festival is not installed
   sox EFFECTS    sox synthesises the sound: EFFECTS follow 'sox -n out.wav' (synth, fade, ...)
   tune SCORE     a score file of assets/ (see tune.txt) played by sox, one part at a time
 
-Every sound is written as 16-bit mono 44.1 kHz WAV and encoded by lame. Sounds are made in
+Every sound is brought to the loudness of its kind (see LOUDNESS and sound_level.py), never
+above PEAK_LIMIT, written as 16-bit mono 44.1 kHz WAV and encoded by lame. Sounds are made in
 sox's repeatable mode, so the same recipe always gives the same bytes.
 """
 
@@ -20,11 +22,21 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import assetlib  # noqa: E402
+import sound_level  # noqa: E402
 
-# One voice for the whole game: a bright, friendly female voice, a little slow for children.
-VOICE = ["-v", "en-us+f3", "-s", "145", "-p", "62"]
+# One voice for the whole game: festival's natural female voice, lifted by three semitones and
+# a little quicker, so it sounds bright and cheerful to a child. The fallback is espeak-ng's
+# formant voice set to the same character: bright, friendly, a little slow.
+FESTIVAL_VOICE = "(voice_cmu_us_slt_arctic_hts)"
+BRIGHTEN = ["pitch", "300", "tempo", "-s", "1.06", "treble", "3", "3000"]
+ESPEAK_VOICE = ["-v", "en-us+f3", "-s", "145", "-p", "62"]
 WAV = ["-r", "44100", "-b", "16", "-c", "1"]
 BITRATE = {"voice": "96", "sox": "96", "tune": "128"}
+# Loudness of each kind (dBFS, sound_level.py): the praise a little above the effects, so a
+# child hears it over a working engine; the music at the effects' level, under the voices.
+LOUDNESS = {"voice": -14.0, "sox": -17.0, "tune": -17.0}
+# Room above the loudest sample for the MP3 encoder's overshoot: the decoded sound never clips.
+PEAK_LIMIT = -1.5
 
 
 class SoundError(Exception):
@@ -39,15 +51,33 @@ def run(command):
 
 def make_voice(text, wav, scratch, tools):
     spoken = os.path.join(scratch, "spoken.wav")
-    run([tools.espeak, *VOICE, "-w", spoken, text])
-    # espeak-ng speaks at 22 kHz; the pack is 44.1 kHz. A short pad at both ends keeps the
-    # first consonant and the last breath.
-    run([tools.sox, "-R", spoken, *WAV, wav, "highpass", "80", "norm", "-1",
-         "pad", "0.02", "0.12"])
+    if tools.text2wave:
+        script = os.path.join(scratch, "text.txt")
+        with open(script, "w", encoding="utf-8") as words:
+            words.write(text)
+        run([tools.text2wave, "-eval", FESTIVAL_VOICE, script, "-o", spoken])
+        character = BRIGHTEN
+    else:
+        run([tools.espeak, *ESPEAK_VOICE, "-w", spoken, text])
+        character = []
+    # Both speak below 44.1 kHz, the pack's rate. Room first, so the brightening cannot clip;
+    # a short pad at both ends keeps the first consonant and the last breath.
+    run([tools.sox, "-R", spoken, *WAV, wav, "gain", "-6", *character, "highpass", "80",
+         "norm", "-3", "pad", "0.02", "0.12"])
+
+
+def bring_to_loudness(made, wav, kind, tools):
+    """Writes `made` (made with its peak at -3 dB, so nothing clipped on the way) to `wav` at
+    the loudness of its kind, lowered where its peak would pass PEAK_LIMIT."""
+    level = sound_level.measure(made, tools.sox)
+    if level.peak <= sound_level.SILENCE:
+        raise SoundError("the recipe makes only silence")
+    gain = min(LOUDNESS[kind] - level.loudness, PEAK_LIMIT - level.peak)
+    run([tools.sox, "-R", made, *WAV, wav, "gain", f"{gain:.2f}"])
 
 
 def make_effect(effects, wav, tools):
-    run([tools.sox, "-R", "-n", *WAV, wav, *shlex.split(effects)])
+    run([tools.sox, "-R", "-n", *WAV, wav, *shlex.split(effects), "norm", "-3"])
 
 
 NOTE = re.compile(r"([A-G])([#b]?)(-?\d)")
@@ -135,7 +165,7 @@ def make_tune(score, wav, scratch, tools):
         run([tools.sox, "-R", "-n", *WAV, part_wav, *effects, "gain", part["gain"]])
         part_files.append(part_wav)
     mix = ["-m", *part_files] if len(part_files) > 1 else part_files
-    run([tools.sox, "-R", *mix, *WAV, wav, "norm", "-2"])
+    run([tools.sox, "-R", *mix, *WAV, wav, "norm", "-3"])
 
 
 def main():
@@ -146,17 +176,21 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--sox", default="sox")
     parser.add_argument("--espeak", default="espeak-ng")
+    parser.add_argument("--text2wave", default="",
+                        help="festival's text2wave with its HTS voice; empty: espeak-ng speaks")
     parser.add_argument("--lame", default="lame")
     tools = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as scratch:
-        wav = os.path.join(scratch, "sound.wav")
+        made = os.path.join(scratch, "made.wav")
         if tools.kind == "voice":
-            make_voice(tools.recipe, wav, scratch, tools)
+            make_voice(tools.recipe, made, scratch, tools)
         elif tools.kind == "sox":
-            make_effect(tools.recipe, wav, tools)
+            make_effect(tools.recipe, made, tools)
         else:
-            make_tune(tools.recipe, wav, scratch, tools)
+            make_tune(tools.recipe, made, scratch, tools)
+        wav = os.path.join(scratch, "sound.wav")
+        bring_to_loudness(made, wav, tools.kind, tools)
         mp3 = os.path.join(scratch, "sound.mp3")
         run([tools.lame, "--quiet", "--resample", "44.1", "-m", "m", "-b",
              BITRATE[tools.kind], wav, mp3])
@@ -167,5 +201,5 @@ def main():
 if __name__ == "__main__":
     try:
         main()
-    except (SoundError, assetlib.TableError, OSError) as error:
+    except (SoundError, sound_level.LevelError, assetlib.TableError, OSError) as error:
         sys.exit(f"make_sound: {error}")
