@@ -1,12 +1,13 @@
 # Sourced by ./test and ./play: installs the Debian packages the build needs when any is
-# missing, and pins the Java 17 JDK for CMake's JNI look-up.
+# missing, and pins the Java 17 JDK for CMake's JNI look-up. With GAME_SETUP_LOG set, the
+# installer's own output goes to that file and only its last lines show when it fails.
 
 game_packages=(
   cmake ninja-build g++ clang clang-format pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
   libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libpugixml-dev libsqlite3-dev openjdk-17-jdk-headless
-  espeak-ng sox libsox-fmt-mp3 lame librsvg2-bin fonts-liberation2
+  festival festvox-us-slt-hts espeak-ng sox libsox-fmt-mp3 lame librsvg2-bin fonts-liberation2
   xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
 
@@ -21,14 +22,26 @@ game_install_packages() {
   if [ ${#missing[@]} -eq 0 ]; then
     return 0
   fi
-  echo "setup: installing ${missing[*]}"
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  if [ -z "${GAME_SETUP_LOG:-}" ]; then
+    echo "setup: installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    return
+  fi
+  echo "setup: installing ${#missing[@]} packages the game needs (a minute or two)"
+  mkdir -p "$(dirname "$GAME_SETUP_LOG")"
+  if ! { "${sudo[@]}" apt-get update -q &&
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
+    >"$GAME_SETUP_LOG" 2>&1 </dev/null; then
+    tail -20 "$GAME_SETUP_LOG" >&2
+    echo "setup: installing ${missing[*]} failed (whole log: $GAME_SETUP_LOG)" >&2
+    return 1
+  fi
 }
 
 game_install_packages
