@@ -4,6 +4,7 @@
 #include "game/app/GameApplication.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/MonkeyBot.h"
+#include "game/autoplay/Tour.h"
 #include "game/core/GameState.h"
 #include "game/core/Progress.h"
 #include "game/host/HostStart.h"
@@ -20,13 +21,15 @@ namespace {
 struct BotSwitches {
     std::string autoplayPlan; // --autoplay PLAN
     long monkeyEvents = 0;    // --monkey EVENTS
+    std::string tourDir;      // --tour DIR (with --autoplay: the tour of that plan)
 };
 
 bool takeBotSwitches(std::vector<std::string>& args, BotSwitches& bots, std::string& error) {
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const bool autoplay = args[i] == "--autoplay";
-        if (!autoplay && args[i] != "--monkey") {
+        const bool tour = args[i] == "--tour";
+        if (!autoplay && !tour && args[i] != "--monkey") {
             rest.push_back(args[i]);
             continue;
         }
@@ -35,8 +38,8 @@ bool takeBotSwitches(std::vector<std::string>& args, BotSwitches& bots, std::str
             return false;
         }
         const std::string& value = args[++i];
-        if (autoplay) {
-            bots.autoplayPlan = value;
+        if (autoplay || tour) {
+            (autoplay ? bots.autoplayPlan : bots.tourDir) = value;
             continue;
         }
         const char* end = value.data() + value.size();
@@ -46,8 +49,8 @@ bool takeBotSwitches(std::vector<std::string>& args, BotSwitches& bots, std::str
             return false;
         }
     }
-    if (!bots.autoplayPlan.empty() && bots.monkeyEvents > 0) {
-        error = "--autoplay and --monkey do not go together";
+    if ((!bots.autoplayPlan.empty() || !bots.tourDir.empty()) && bots.monkeyEvents > 0) {
+        error = "--monkey goes with neither --autoplay nor --tour";
         return false;
     }
     args = std::move(rest);
@@ -112,6 +115,27 @@ int runAutoplay(engine::PlatformOptions options, const std::string& planText) {
     return bot->isFinished() && bot->failedCount() == 0 ? 0 : 1;
 }
 
+// The tour runs headless, and asks for pictures as --screenshots does, so it draws with the
+// real renderer.
+int runTour(engine::PlatformOptions options, const std::string& dir, const std::string& planText) {
+    std::vector<PlanItem> plan;
+    std::string error;
+    if (!planText.empty() && !parsePlan(planText, plan, error)) {
+        std::fprintf(stderr, "game: --autoplay: %s\n", error.c_str());
+        return 2;
+    }
+    options.headless = true;
+    options.screenshotDir = dir;
+    ScratchDataFolder data(options);
+    auto tour = std::make_shared<Tour>(dir, std::move(plan));
+    unlockFirstViews(options.dataDir, tour->plan());
+    options.inputSource = tour;
+    const int status = engine::runGame(&startGame, engine::jni::currentEnv(), options);
+    if (status != 0)
+        return status;
+    return tour->isFinished() && tour->failedCount() == 0 ? 0 : 1;
+}
+
 // The monkey plays on across restarts of the game on the same store, as a child who quits
 // and comes back.
 int runMonkey(engine::PlatformOptions options, long events) {
@@ -154,6 +178,8 @@ int startGameFromHost(const std::vector<std::string>& hostArgs) {
         std::fprintf(stderr, "game: %s\n", error.c_str());
         return 2;
     }
+    if (!bots.tourDir.empty())
+        return runTour(options, bots.tourDir, bots.autoplayPlan);
     if (!bots.autoplayPlan.empty())
         return runAutoplay(options, bots.autoplayPlan);
     if (bots.monkeyEvents > 0)

@@ -37,8 +37,15 @@ GameScreen screenOf(PlanActivity activity) {
 
 } // namespace
 
-AutoplayBot::AutoplayBot(std::vector<PlanItem> plan, std::string screenshotDir)
-    : m_plan(std::move(plan)), m_screenshotDir(std::move(screenshotDir)) {}
+AutoplayBot::AutoplayBot(std::vector<PlanItem> plan, std::string screenshotDir, Pictures pictures)
+    : m_plan(std::move(plan)), m_screenshotDir(std::move(screenshotDir)), m_pictures(pictures) {}
+
+std::string AutoplayBot::picturePath(const std::string& dir, const PlanItem& item,
+                                     const std::string& moment) {
+    std::string name = itemName(item);
+    name[name.find(' ')] = '-';
+    return (std::filesystem::path(dir) / (name + "-" + moment + ".png")).string();
+}
 
 void AutoplayBot::poll(engine::InputSink& sink) {
     if (m_finished)
@@ -62,6 +69,8 @@ void AutoplayBot::poll(engine::InputSink& sink) {
 
     const double played = director.gameTime() - m_itemStart;
     const bool viewItem = m_stage == Stage::PlayingView;
+    if (m_pictures == Pictures::Stages)
+        watchForWorkDone(viewItem);
     if (viewItem ? m_categoryRun->isDone() : m_player->isDone(m_below.get())) {
         m_hands.letGo(sink);
         endItem(true, {});
@@ -72,22 +81,65 @@ void AutoplayBot::poll(engine::InputSink& sink) {
         endItem(false, viewItem ? m_categoryRun->whatItSees() : m_player->whatItSees());
         return;
     }
-    if (!viewItem && !m_itemPictured && played >= 8) {
+    if (m_pictures == Pictures::Checkpoints && !viewItem && !m_itemPictured && played >= 8) {
         m_itemPictured = true;
         requestScreenshot("8s");
     }
+    bool workStep = false;
     if (!m_hands.isBusy()) {
-        if (viewItem)
+        if (viewItem) {
             m_categoryRun->act(m_hands);
-        else
+        } else {
             m_player->act(m_hands);
+            // A mini-game player queues something only when it touches the game.
+            workStep = m_pictures == Pictures::Stages && m_hands.isBusy();
+        }
     }
-    if (viewItem && m_categoryRun->takeFirstHintMoment()) {
-        // The picture is of this frame; the tap on the hint goes in with the next one.
-        requestScreenshot("first-hint");
+    if (viewItem && m_categoryRun->takeStepMoment())
+        workStep = true;
+    // A picture is of this frame; the touch then goes in with the next one.
+    if (workStep && workStepMoment())
         return;
-    }
     m_hands.deliverStep(sink);
+}
+
+bool AutoplayBot::workStepMoment() {
+    const bool first = m_stepPictures.empty();
+    if (m_pictures == Pictures::Checkpoints) {
+        m_stepPictures.push_back({});
+        if (first)
+            requestScreenshot("first-hint");
+        return first;
+    }
+    requestScreenshot(first ? "first-hint" : "step-" + std::to_string(m_stepPictures.size()));
+    m_stepPictures.push_back(m_screenshotWanted);
+    return true;
+}
+
+void AutoplayBot::watchForWorkDone(bool viewItem) {
+    const double now = Director::instance().gameTime();
+    if (m_workDoneAt < 0 && (viewItem ? m_categoryRun->viewFinished() : m_player->isWorkDone()))
+        m_workDoneAt = now;
+    if (m_workDoneAt >= 0 && !m_donePictured && now >= m_workDoneAt + kDonePictureDelay - 1e-9) {
+        m_donePictured = true;
+        requestScreenshot("done");
+    }
+}
+
+void AutoplayBot::keepMidWorkPicture() {
+    if (m_stepPictures.empty() || m_screenshotDir.empty())
+        return;
+    std::error_code error;
+    const size_t middle = m_stepPictures.size() / 2;
+    const std::string kept = picturePath(m_screenshotDir, m_item, "mid-work");
+    if (middle == 0)
+        std::filesystem::copy_file(m_stepPictures[0], kept,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    else
+        std::filesystem::rename(m_stepPictures[middle], kept, error);
+    for (size_t i = 1; i < m_stepPictures.size(); ++i)
+        if (i != middle)
+            std::filesystem::remove(m_stepPictures[i], error);
 }
 
 void AutoplayBot::beginItem() {
@@ -98,6 +150,9 @@ void AutoplayBot::beginItem() {
     m_item = m_plan[m_next++];
     m_itemStart = Director::instance().gameTime();
     m_itemPictured = false;
+    m_stepPictures.clear();
+    m_workDoneAt = -1;
+    m_donePictured = false;
     if (isCategory(m_item.activity)) {
         m_categoryRun = std::make_unique<CategoryRun>(m_item);
         const char* category = activityName(m_item.activity);
@@ -127,12 +182,16 @@ void AutoplayBot::endItem(bool done, const std::string& seen) {
     if (done) {
         ++m_completed;
         std::printf("completed %s in %.1f s game time\n", itemName(m_item).c_str(), played);
+        if (m_pictures == Pictures::Stages && !m_donePictured)
+            requestScreenshot("done");
     } else {
         ++m_failed;
         std::printf("failed %s: %s\n", itemName(m_item).c_str(), seen.c_str());
         requestScreenshot("failed");
     }
     std::fflush(stdout);
+    if (m_pictures == Pictures::Stages)
+        keepMidWorkPicture();
     m_player.reset();
     m_categoryRun.reset();
     m_stage = Stage::NextItem;
@@ -146,12 +205,8 @@ void AutoplayBot::finish() {
 }
 
 void AutoplayBot::requestScreenshot(const std::string& label) {
-    if (m_screenshotDir.empty())
-        return;
-    std::string name = itemName(m_item);
-    name[name.find(' ')] = '-';
-    m_screenshotWanted =
-        (std::filesystem::path(m_screenshotDir) / (name + "-" + label + ".png")).string();
+    if (!m_screenshotDir.empty())
+        m_screenshotWanted = picturePath(m_screenshotDir, m_item, label);
 }
 
 std::string AutoplayBot::takeScreenshotRequest() {

@@ -11,8 +11,8 @@
 //
 // Prints "completed ITEM in S s game time" per item, "failed ITEM: WHAT IT LAST SAW" for an
 // item not done within 10 minutes of game time, and last "autoplay: N completed, M failed";
-// then ends the director. With a screenshot folder it keeps a picture of every mini-game item
-// 8 s into it, of every view at its first hint, and of every failure.
+// then ends the director. With a screenshot folder it keeps pictures named
+// ITEM-MOMENT.png ("house-3-first-hint.png", "wash-12-done.png"): see Pictures.
 
 #include "game/autoplay/AutoplayPlan.h"
 #include "game/autoplay/CategoryRun.h"
@@ -26,8 +26,26 @@
 class AutoplayBot final : public engine::InputSource {
 public:
     static constexpr double kItemTimeLimit = 600; // game seconds
+    // The done picture is taken this long after the work is seen done (the celebration has
+    // begun; a house view is replaced by its mini-game a second after its last step).
+    static constexpr double kDonePictureDelay = 0.6;
 
-    AutoplayBot(std::vector<PlanItem> plan, std::string screenshotDir);
+    // Which moments a run with a screenshot folder keeps; every failure is kept as
+    // ITEM-failed.png.
+    enum class Pictures {
+        // "8s": every mini-game item 8 s into it; "first-hint": every view at its first hint.
+        Checkpoints,
+        // Every item at "first-hint" (the frame before the first touch of its own work),
+        // "mid-work" (the frame before the middle one of those touches) and "done"
+        // (kDonePictureDelay after the work is done, or as the item ends if that is sooner).
+        Stages,
+    };
+
+    AutoplayBot(std::vector<PlanItem> plan, std::string screenshotDir,
+                Pictures pictures = Pictures::Checkpoints);
+    // The file of an item's picture at a moment: DIR/house-3-mid-work.png.
+    static std::string picturePath(const std::string& dir, const PlanItem& item,
+                                   const std::string& moment);
 
     void poll(engine::InputSink& sink) override;
     std::string takeScreenshotRequest() override;
@@ -43,9 +61,19 @@ private:
     void endItem(bool done, const std::string& seen);
     void finish();
     void requestScreenshot(const std::string& label);
+    // A touch of the item's own work is queued: a picture of this frame where one is kept
+    // (true), the touch then going in with the next frame.
+    bool workStepMoment();
+    void watchForWorkDone(bool viewItem);
+    // Keeps the middle work-step picture as the item's mid-work picture, drops the others.
+    void keepMidWorkPicture();
 
     std::vector<PlanItem> m_plan;
     std::string m_screenshotDir;
+    Pictures m_pictures;
+    std::vector<std::string> m_stepPictures; // this item's pictures before each work touch
+    double m_workDoneAt = -1;                // game time the work was seen done, or -1
+    bool m_donePictured = false;
     size_t m_next = 0;
     Stage m_stage = Stage::NextItem;
     PlanItem m_item{PlanActivity::Jigsaw, 0};

@@ -94,9 +94,9 @@ void CategoryRun::act(Hands& hands) {
     const int view = runningView(category());
     if (view == m_item.number && !m_nextTapped) {
         m_viewPlayer->act(hands);
-        if (!m_viewStarted && hands.isBusy() && m_viewPlayer->tookAStep()) {
+        if (hands.isBusy() && m_viewPlayer->tookAStep()) {
             m_viewStarted = true;
-            m_firstHintMoment = true;
+            m_stepMoment = true;
         }
         m_seen = m_viewPlayer->whatItSees();
         return;
@@ -116,9 +116,9 @@ void CategoryRun::act(Hands& hands) {
     actOnMenus(hands);
 }
 
-bool CategoryRun::takeFirstHintMoment() {
-    const bool moment = m_firstHintMoment;
-    m_firstHintMoment = false;
+bool CategoryRun::takeStepMoment() {
+    const bool moment = m_stepMoment;
+    m_stepMoment = false;
     return moment;
 }
 

@@ -30,13 +30,15 @@ public:
     // Called whenever the hands are free: queues the next gesture.
     void act(Hands& hands);
     bool isDone() const;
+    // Whether the category's counter is past the view: its last step is done.
+    bool viewFinished() const;
     std::string whatItSees() const { return m_seen; }
-    // True once, when the view shows its first hint (a moment worth a picture).
-    bool takeFirstHintMoment();
+    // True once for each step the bot takes in the view itself, in the frame before the touch
+    // goes in (a moment worth a picture: the first one shows the view's first hint).
+    bool takeStepMoment();
 
 private:
     int category() const;
-    bool viewFinished() const;
     void actOnMenus(Hands& hands);
     // Replaces whatever is up by the first screen, as a fresh start of the game would.
     void startFromFirstScreen(Hands& hands);
@@ -48,6 +50,6 @@ private:
     MiniGame m_miniGame = MiniGame::Jigsaw;
     bool m_nextTapped = false;
     bool m_viewStarted = false;
-    bool m_firstHintMoment = false;
+    bool m_stepMoment = false;
     std::string m_seen = "nothing yet";
 };

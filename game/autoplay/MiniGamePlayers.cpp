@@ -15,8 +15,9 @@ using engine::Vec2;
 
 namespace {
 
-constexpr uint8_t kReady = 255; // the mini-games mark what a child may touch next so
-constexpr int kGlanceSteps = 6; // a child's pause between two gestures
+constexpr uint8_t kReady = 255;   // the mini-games mark what a child may touch next so
+constexpr uint8_t kRetired = 254; // and a tool that has done its work so
+constexpr int kGlanceSteps = 6;   // a child's pause between two gestures
 
 bool poppedBack(const engine::Scene* below) {
     const engine::Director& director = engine::Director::instance();
@@ -52,6 +53,10 @@ public:
         m_seen += ", no piece offered";
     }
     bool isDone(const engine::Scene* below) const override { return poppedBack(below); }
+    bool isWorkDone() const override {
+        const JigsawView* view = findInRunningScene<JigsawView>();
+        return view && view->placedCount() == view->partCount();
+    }
     std::string whatItSees() const override { return m_seen; }
 
 private:
@@ -94,6 +99,11 @@ public:
     bool isDone(const engine::Scene* below) const override {
         const TruckWashView* view = findInRunningScene<TruckWashView>();
         return poppedBack(below) || (view && nextShown(view->panel()));
+    }
+    // The rinse is done: the hose is retired and the clean vehicle waits to drive out.
+    bool isWorkDone() const override {
+        const TruckWashView* view = findInRunningScene<TruckWashView>();
+        return view && (view->tool(3)->opacity() == kRetired || nextShown(view->panel()));
     }
     std::string whatItSees() const override { return m_seen; }
 
@@ -140,6 +150,11 @@ public:
     bool isDone(const engine::Scene* below) const override {
         const PetrolView* view = findInRunningScene<PetrolView>();
         return poppedBack(below) || (view && nextShown(view->settingPanel()));
+    }
+    // Filled (and pumped up): the station has sent the vehicle on its way out.
+    bool isWorkDone() const override {
+        const PetrolView* view = findInRunningScene<PetrolView>();
+        return view && (view->isScheduled("TruckMoveOutSide") || nextShown(view->settingPanel()));
     }
     std::string whatItSees() const override { return m_seen; }
 

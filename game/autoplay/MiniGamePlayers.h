@@ -18,6 +18,9 @@ public:
     // Whether the game has done what ends the mini-game: its Next button shown, or the scene
     // popped back to the one it was pushed over (`below`).
     virtual bool isDone(const engine::Scene* below) const = 0;
+    // Whether the child's work is done: the last piece placed, the Next button shown. The
+    // game may still be celebrating or driving the vehicle away.
+    virtual bool isWorkDone() const = 0;
     // What the player last saw, for a failure report.
     virtual std::string whatItSees() const = 0;
 };
