@@ -40,11 +40,15 @@ GameScreen screenOf(PlanActivity activity) {
 AutoplayBot::AutoplayBot(std::vector<PlanItem> plan, std::string screenshotDir, Pictures pictures)
     : m_plan(std::move(plan)), m_screenshotDir(std::move(screenshotDir)), m_pictures(pictures) {}
 
+std::string pictureFile(const std::string& dir, const std::string& name) {
+    return (std::filesystem::path(dir) / (name + ".png")).string();
+}
+
 std::string AutoplayBot::picturePath(const std::string& dir, const PlanItem& item,
                                      const std::string& moment) {
     std::string name = itemName(item);
     name[name.find(' ')] = '-';
-    return (std::filesystem::path(dir) / (name + "-" + moment + ".png")).string();
+    return pictureFile(dir, name + "-" + moment);
 }
 
 void AutoplayBot::poll(engine::InputSink& sink) {

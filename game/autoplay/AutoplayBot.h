@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+// The file of a picture a bot keeps: DIR/NAME.png.
+std::string pictureFile(const std::string& dir, const std::string& name);
+
 class AutoplayBot final : public engine::InputSource {
 public:
     static constexpr double kItemTimeLimit = 600; // game seconds

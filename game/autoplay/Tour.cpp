@@ -136,7 +136,7 @@ bool Tour::watchScreens() {
 }
 
 void Tour::request(const std::string& name) {
-    m_wanted = (std::filesystem::path(m_dir) / (name + ".png")).string();
+    m_wanted = pictureFile(m_dir, name);
 }
 
 // The screens that a play of the plan does not pass through on its own: the level screen is
@@ -208,11 +208,11 @@ void Tour::writeSheet() {
     std::vector<SheetPicture> pictures;
     std::error_code error;
     for (const std::string& name : picturesInOrder()) {
-        const std::string path = (std::filesystem::path(m_dir) / (name + ".png")).string();
+        const std::string path = pictureFile(m_dir, name);
         if (std::filesystem::is_regular_file(path, error))
             pictures.push_back({path, name});
     }
-    const std::string sheet = (std::filesystem::path(m_dir) / "index.png").string();
+    const std::string sheet = pictureFile(m_dir, "index");
     std::string problem;
     if (!writeContactSheet(pictures, sheet, problem)) {
         std::printf("tour: %s\n", problem.c_str());
