@@ -71,9 +71,10 @@ std::vector<PlanItem> Tour::everythingInBuild() {
     parsePlan("all", all, error);
     for (const PlanItem& item : all) {
         if (isCategory(item.activity)) {
+            // Screens register as the game starts, after this: the bot's own check at the
+            // item names a missing activity then.
             CategoryRun run(item);
-            if (!run.canPlay() || !isScreenInBuild(activityScreen(categoryNumber(item.activity))) ||
-                !run.isViewInBuild())
+            if (!run.canPlay() || !run.isViewInBuild())
                 continue;
         }
         playable.push_back(item);
