@@ -3,6 +3,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/media/Bitmap.h"
+#include "engine/media/Label.h"
 #include "game/autoplay/ContactSheet.h"
 #include "game/host/HostStart.h"
 #include "tests/engine/media/Fixtures.h"
@@ -89,6 +90,7 @@ TEST(TourTest, ContactSheetScalesEachPictureIntoItsCellAndNamesIt) {
         writeContactSheet({{folder.file("red.png"), "red"}, {folder.file("blue.png"), "blue"}},
                           folder.file("sheet.png"), error, 2, 100))
         << error;
+    engine::closeFonts(); // as the platform does when a run ends
     Ref<Bitmap> sheet = readPng(folder.file("sheet.png"));
     ASSERT_TRUE(sheet);
     // Cells of 100 x 50 (the pictures' shape) at x 10 and 120, y 10; a name row under them.
