@@ -33,7 +33,7 @@ game_install_packages() {
     "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
     return
   fi
-  echo "setup: installing ${#missing[@]} packages the game needs (a minute or two)"
+  echo "setup: installing the packages the game needs (${#missing[@]} missing; a minute or two)"
   mkdir -p "$(dirname "$GAME_SETUP_LOG")"
   if ! { "${sudo[@]}" apt-get update -q &&
     "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
