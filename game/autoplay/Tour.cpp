@@ -26,8 +26,8 @@ const char* const kCategoryNames[] = {"house", "playground", "bridge"};
 // A prelude step that has not seen its screen by then goes on without it (a screen missing
 // from the build must not hold the tour for ever). The first screen fills its bar for a minute.
 constexpr double kPreludeStepLimit = 90;
-// The exit popup opens this long after the truck wash under it.
-constexpr double kPopupAfter = 2;
+// The exit popup opens this long after the truck wash under it: its vehicle has driven in.
+constexpr double kPopupAfter = 7;
 
 struct ScreenOnShow {
     std::string name;  // empty: nothing to picture
