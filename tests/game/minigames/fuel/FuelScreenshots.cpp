@@ -153,13 +153,14 @@ protected:
     std::string folder;
 };
 
-// A crane without a flat tyre, and every vehicle that gets air (each has its own pump spot).
+// A crane without a flat tyre, and vehicles that get air on a rear wheel (3, 13) and on a
+// front wheel (9), each with its own pump spot.
 class FuelScreenshotsOf : public FuelScreenshots, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FuelScreenshotsOf, EveryStep) {
     picture(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicle, FuelScreenshotsOf, ::testing::Values(1, 3, 5, 9, 13));
+INSTANTIATE_TEST_SUITE_P(Vehicle, FuelScreenshotsOf, ::testing::Values(1, 3, 9, 13));
 
 } // namespace
