@@ -43,10 +43,6 @@ public:
     void appriciation();
     void TapSound();
 
-    // Where the hand's anchor goes for a hint at `at` drawn at `scale` and `angle`: `at` itself,
-    // or the nearest point at which the whole hand is inside the window's margin.
-    engine::Vec2 handPointInView(engine::Vec2 at, float scale, int angle) const;
-
     engine::Sprite* hand() const { return m_hand; }
     engine::Sprite* firstRing() const { return m_firstRing; }
     engine::Sprite* secondRing() const { return m_secondRing; }
@@ -59,6 +55,10 @@ protected:
     Hand_Indication();
 
 private:
+    // Where the hand's anchor goes for a hint at `at` drawn at `scale` and `angle`: `at` itself,
+    // or the nearest point at which the whole hand is inside the window's margin.
+    engine::Vec2 handPointInView(engine::Vec2 at, float scale, int angle) const;
+
     engine::Sprite* m_hand = nullptr;
     engine::Sprite* m_firstRing = nullptr;
     engine::Sprite* m_secondRing = nullptr;
