@@ -3,6 +3,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"
+#include "engine/director/Director.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -21,6 +24,17 @@ Ref<Action> opacityAtOnce(uint8_t opacity) {
 }
 Ref<Action> park() {
     return Place::create(Hand_Indication::kParkPosition);
+}
+
+// How far a span [low, high] must move to lie inside [min, max]; centred when it cannot fit.
+float shiftInto(float low, float high, float min, float max) {
+    if (high - low > max - min)
+        return (min + max - low - high) / 2;
+    if (low < min)
+        return min - low;
+    if (high > max)
+        return max - high;
+    return 0;
 }
 
 } // namespace
@@ -47,8 +61,31 @@ Hand_Indication::Hand_Indication() {
     m_arrow->setAnchorPoint({0.1f, 0.5f});
 }
 
+Vec2 Hand_Indication::handPointInView(Vec2 at, float scale, int angle) const {
+    // The window in this layer's space: owners squeeze and scale the layers above it.
+    const Size window = Director::instance().winSize();
+    const Vec2 corner1 = convertToNodeSpace({0, 0});
+    const Vec2 corner2 = convertToNodeSpace({window.width, window.height});
+    const float minX = std::min(corner1.x, corner2.x) + kViewMargin;
+    const float maxX = std::max(corner1.x, corner2.x) - kViewMargin;
+    const float minY = std::min(corner1.y, corner2.y) + kViewMargin;
+    const float maxY = std::max(corner1.y, corner2.y) - kViewMargin;
+
+    // The hand's box as it would be drawn there (rotation and scale move it off the anchor).
+    Ref<Sprite> probe = Sprite::create("Hand_Indication.png");
+    probe->setAnchorPoint(m_hand->anchorPoint());
+    probe->setScale(scale);
+    probe->setRotation(static_cast<float>(angle));
+    probe->setPosition(at);
+    const Rect box = probe->boundingBox();
+    return at + Vec2{shiftInto(box.minX(), box.maxX(), minX, maxX),
+                     shiftInto(box.minY(), box.maxY(), minY, maxY)};
+}
+
 void Hand_Indication::OneWayMove(Vec2 from, Vec2 to, int angle, float delay, float scale,
                                  int repeat) {
+    from = handPointInView(from, scale, angle);
+    to = handPointInView(to, scale, angle);
     m_hand->setPosition(from);
     m_hand->setRotation(static_cast<float>(angle));
     m_hand->setScale(scale);
@@ -60,6 +97,7 @@ void Hand_Indication::OneWayMove(Vec2 from, Vec2 to, int angle, float delay, flo
 }
 
 void Hand_Indication::Blink(Vec2 at, int angle, float delay, float scale, int repeat) {
+    at = handPointInView(at, scale, angle);
     m_hand->stopAllActions();
     m_hand->setPosition(at);
     m_hand->setRotation(static_cast<float>(angle));
@@ -71,6 +109,7 @@ void Hand_Indication::Blink(Vec2 at, int angle, float delay, float scale, int re
 }
 
 void Hand_Indication::TapEffect(Vec2 at, float delay, float scale, int repeat, int angle) {
+    at = handPointInView(at, scale, angle);
     m_hand->setPosition(at);
     m_hand->setOpacity(0);
     m_hand->setRotation(static_cast<float>(angle));

@@ -7,6 +7,10 @@
 //
 // Positions are in the owner's design coordinates; angles are degrees clockwise. Repeat
 // counts are unsigned: -1 means 4294967295 rounds, for a hint that runs until it is hidden.
+//
+// The hand is always drawn whole inside the window, kViewMargin points in from its edges: a
+// spot asked for near an edge moves the hand just far enough in (the fingertip then points
+// from inside the picture), and a tap test on the hand's box follows where it is drawn.
 
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/Layer.h"
@@ -15,6 +19,7 @@
 class Hand_Indication : public engine::Layer {
 public:
     static constexpr engine::Vec2 kParkPosition{10000, 10000};
+    static constexpr float kViewMargin = 12;
 
     static engine::Ref<Hand_Indication> create();
 
@@ -50,6 +55,10 @@ protected:
     Hand_Indication();
 
 private:
+    // Where the hand's anchor goes for a hint at `at` drawn at `scale` and `angle`: `at` itself,
+    // or the nearest point at which the whole hand is inside the window's margin.
+    engine::Vec2 handPointInView(engine::Vec2 at, float scale, int angle) const;
+
     engine::Sprite* m_hand = nullptr;
     engine::Sprite* m_firstRing = nullptr;
     engine::Sprite* m_secondRing = nullptr;

@@ -54,8 +54,10 @@ First_Screen::First_Screen() {
 
     Ref<Label> label = Label::create("0%", "arial.ttf", 50);
     label->setPosition(500, 100);
+    // White digits on light grass read only with a dark edge: the art's outline brown, 3 points
+    // wide (about 13:1 against the white).
     label->setTextColor({255, 255, 255, 255});
-    label->setOutline({255, 255, 255, 255}, 1);
+    label->setOutline({0x3d, 0x2b, 0x26, 255}, 3);
     label->setVisible(false);
     addChild(label);
     m_label = label;

@@ -67,6 +67,12 @@ SubLevel_Screen::SubLevel_Screen() : m_category(WhichSubCatagory) {
             view->setOpacity(kLocked);
             if (unlocked >= n)
                 view->setOpacity(kUnlocked);
+            // The card's opaque body, drawn under the picture: a locked picture fades on it
+            // instead of letting the barrier and the bunting behind show through.
+            Ref<Sprite> body = Sprite::create("SubLevelScreen_CardBody.png");
+            const Size size = view->contentSize();
+            body->setPosition(size.width / 2, size.height / 2);
+            view->addChild(body, -1);
             m_pageLayer->addChild(view, 0);
             m_views.push_back(view);
         }

@@ -321,8 +321,10 @@ void PetrolView::openTankCap() {
         CallFunc::create([this] {
             playOnce("DustbinOpen.mp3");
             m_tankCap->setImage("PV_Truck_Tank_2.png");
+            // Hand C lives in this squeezed layer: the cap's world position, brought into
+            // this layer's space, so the slide ends on the tank and not beside it.
             const Vec2 capInWorld = m_vehicleLayer->convertToWorldSpace(m_tankCap->position());
-            CallIndication(kHandCStart, capInWorld + Vec2{30, -50});
+            CallIndication(kHandCStart, convertToNodeSpace(capInWorld) + Vec2{30, -50});
             m_handle->setOpacity(kUsable);
         }),
     }));

@@ -321,9 +321,12 @@ void TruckWashView::foamingDone() {
     m_hint->Particle(m_waterOverlay->position(), 0.2f, false);
     m_hint->appriciation();
 
-    tool(2)->runAction(MoveTo::create(0.7, toolHome(2)));
+    constexpr float kBrushComing = 0.7f;
+    tool(2)->runAction(MoveTo::create(kBrushComing, toolHome(2)));
     m_hint->Particle(m_waterOverlay->position(), 0.2f, false);
-    m_hint->OneWayMove(scaledPoint(77, 452), scaledPoint(894, 426), 0, 0, 0.7f, -1);
+    // The hand shows the stroke from the brush across the vehicle; it waits for the brush to
+    // be there, or its first slide would start on bare foam.
+    m_hint->OneWayMove(scaledPoint(77, 452), scaledPoint(894, 426), 0, kBrushComing, 0.7f, -1);
 }
 
 // --- rubbing ---------------------------------------------------------------------------------

@@ -117,6 +117,60 @@ TEST_F(Hand_IndicationTest, TapEffectPulsesAndStays) {
     EXPECT_EQ(hand->opacity(), 0);
 }
 
+// A hint asked for at a spot where the hand would stick out of the window is drawn whole
+// inside it, in whatever layer the owner squeezed; a spot well inside is kept as it is.
+TEST_F(Hand_IndicationTest, HandIsDrawnInsideTheWindow) {
+    images->sizes["Hand_Indication.png"] = {150, 190};
+    // The wide layout: the owner's layer squeezed to 0.8 about its bottom middle, so layer
+    // points x -128 to 1152 show across the 1024-point window.
+    Ref<Layer> squeezed = Layer::create();
+    squeezed->setAnchorPoint({0.5f, 0});
+    squeezed->setScaleX(0.8f);
+    scene->removeChild(hint.get());
+    squeezed->addChild(hint, 10);
+    scene->addChild(squeezed);
+    const float m = Hand_Indication::kViewMargin;
+    const Rect window{-128 + m, m, 1280 - 2 * m, 768 - 2 * m};
+    const auto inside = [&](const Rect& box) {
+        return box.minX() >= window.minX() - 1e-3f && box.maxX() <= window.maxX() + 1e-3f &&
+               box.minY() >= window.minY() - 1e-3f && box.maxY() <= window.maxY() + 1e-3f;
+    };
+    struct Case {
+        const char* what;
+        Vec2 at;
+        int angle;
+    };
+    const Case cases[] = {
+        {"below the bottom edge (the hand hangs under its fingertip)", {300, 40}, 0},
+        {"past the right edge", {1150, 400}, 0},
+        {"past the left edge, visible only unsqueezed", {-100, 400}, 0},
+        {"above the top, turned", {600, 790}, 45},
+        {"in the bottom left corner", {-200, -50}, -30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hint->Blink(c.at, c.angle, 0, 0.9f, -1);
+        EXPECT_NE(hand->position(), c.at);
+        EXPECT_TRUE(inside(hand->boundingBox()));
+        hint->OneWayMove(c.at, {500, 400}, c.angle, 0, 0.9f, 1);
+        EXPECT_TRUE(inside(hand->boundingBox())) << "the slide starts inside";
+        advance(1.0);
+        EXPECT_EQ(hand->position(), Vec2(500, 400));
+        hint->HideHand();
+        hint->OneWayMove({500, 400}, c.at, c.angle, 0, 0.9f, 1);
+        advance(1.0);
+        EXPECT_TRUE(inside(hand->boundingBox())) << "the slide ends inside";
+        hint->HideHand();
+        hint->TapEffect(c.at, 0, 0.9f, 1, c.angle);
+        advance(0.3);
+        EXPECT_TRUE(inside(hand->boundingBox()));
+        hint->HideHand();
+    }
+    // Inside, with room to spare: the fingertip is exactly on the spot.
+    hint->Blink({1000, 500}, 0, 0, 0.9f, -1);
+    EXPECT_EQ(hand->position(), Vec2(1000, 500));
+}
+
 TEST_F(Hand_IndicationTest, ToolBurstStartsAfterItsDelayWithItsSound) {
     hint->Particle({200, 200}, 0.5f, false);
     ParticleSystem* burst = hint->toolParticle();

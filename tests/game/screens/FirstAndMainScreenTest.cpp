@@ -4,6 +4,9 @@
 #include "game/screens/MainScreen.h"
 #include "tests/game/screens/ScreenTest.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using namespace engine;
@@ -23,6 +26,43 @@ TEST_F(FirstScreenTest, OfflineTheBarRunsSlowly) {
     EXPECT_FLOAT_EQ(first()->bar()->percentage(), 10);
     EXPECT_TRUE(first()->label()->isVisible());
     EXPECT_EQ(first()->label()->string(), "10%");
+}
+
+// WCAG contrast ratio of two opaque pixels (as Bitmap::pixelAt packs them).
+double contrast(uint32_t a, uint32_t b) {
+    const auto luminance = [](uint32_t p) {
+        double l = 0;
+        const double weights[3] = {0.2126, 0.7152, 0.0722};
+        for (int c = 0; c < 3; ++c) {
+            const double v = ((p >> (8 * c)) & 0xff) / 255.0;
+            l += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return l;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The percentage is white on light grass: every white stroke is edged with a dark outline, at
+// least 4.5:1 against the white, so the number reads.
+TEST_F(FirstScreenTest, ThePercentageIsEdgedToReadOnTheGrass) {
+    run(First_Screen::createScene());
+    advance(2.7);
+    ASSERT_TRUE(first()->label()->isVisible());
+    const Bitmap* bitmap = first()->label()->bitmap();
+    ASSERT_NE(bitmap, nullptr);
+    const uint32_t white = packRgba(255, 255, 255, 255);
+    int rows = 0;
+    for (int y = bitmap->height() / 3; y < 2 * bitmap->height() / 3; ++y) {
+        int x = 0;
+        while (x < bitmap->width() && (bitmap->pixelAt(x, y) >> 24) < 250)
+            ++x;
+        if (x == bitmap->width())
+            continue;
+        ++rows;
+        EXPECT_GE(contrast(bitmap->pixelAt(x, y) | 0xff000000u, white), 4.5) << "row " << y;
+    }
+    EXPECT_GT(rows, 5);
 }
 
 TEST_F(FirstScreenTest, OnlineWithoutConsentTheBarWaits) {

@@ -116,6 +116,28 @@ TEST_F(SubLevelScreenTest, LockStateAndTheNewestViewPulse) {
     }
 }
 
+// A locked picture is drawn at opacity 150 (its lock state); under it lies the card's body, drawn
+// first and fully opaque over the picture's whole box, so nothing behind the card shows through.
+TEST_F(SubLevelScreenTest, ALockedCardHasAnOpaqueBody) {
+    SubLevel_Screen* views = open(1, 1);
+    for (int n : {1, 2, 16}) {
+        SCOPED_TRACE(n);
+        Sprite* view = views->view(n);
+        ASSERT_FALSE(view->children().empty());
+        const Node* body = view->children().front().get();
+        EXPECT_LT(body->localZOrder(), 0) << "drawn before the picture";
+        EXPECT_FALSE(view->cascadesOpacity()) << "the picture's 150 must not fade its body";
+        EXPECT_EQ(body->opacity(), 255);
+        EXPECT_TRUE(body->isVisible());
+        const Rect box = body->boundingBox();
+        EXPECT_LE(box.minX(), 0);
+        EXPECT_LE(box.minY(), 0);
+        EXPECT_GE(box.maxX(), view->contentSize().width);
+        EXPECT_GE(box.maxY(), view->contentSize().height);
+    }
+    EXPECT_EQ(views->view(2)->opacity(), 150) << "the lock state stays as the game reads it";
+}
+
 TEST_F(SubLevelScreenTest, BridgeViewFiveSitsOnPageOneSlotZero) {
     SubLevel_Screen* views = open(3, 5);
     EXPECT_EQ(views->view(5)->position(), Vec2(268 + 1300, 540));

@@ -151,17 +151,20 @@ TEST_F(HouseTest, OnlyATapOnTheShownHandTakesAStep) {
 }
 
 // The hint layer lives in the squeezed scene layer: the hand must be drawn on the part it points
-// at, and the hand-tap test must accept a tap on the hand as drawn.
-TEST_F(HouseTest, TheHandIsDrawnOnThePartItPointsAt) {
+// at, whole inside the window (view 3's spot is so low that the hand hanging under it would be
+// cut by the bottom edge: it is lifted just enough), and the hand-tap test must accept a tap on
+// the hand as drawn.
+TEST_F(HouseTest, TheHandIsDrawnOnThePartItPointsAtInsideTheWindow) {
     ASSERT_TRUE(isIphone5);
     struct Case {
         int view;
         int vehicle;
         int slot;
         Vec2 offset; // in the scene layer's design points
+        bool lifted; // the spot is too near the bottom edge for the whole hand
     };
-    for (const Case& c :
-         {Case{1, 1, 5, {}}, Case{2, 2, 6, {}}, Case{3, 3, 2, {100, -80}}, Case{4, 4, 6, {}}}) {
+    for (const Case& c : {Case{1, 1, 5, {}, false}, Case{2, 2, 6, {}, false},
+                          Case{3, 3, 2, {100, -80}, true}, Case{4, 4, 6, {}, false}}) {
         SCOPED_TRACE(c.view);
         open(c.view);
         skipJigsaw();
@@ -173,7 +176,18 @@ TEST_F(HouseTest, TheHandIsDrawnOnThePartItPointsAt) {
         const Sprite* hand = house->hint()->hand();
         const Vec2 fingertip = hand->parent()->convertToWorldSpace(hand->position());
         EXPECT_NEAR(fingertip.x, pointedAt.x, 0.5f);
-        EXPECT_NEAR(fingertip.y, pointedAt.y, 0.5f);
+        if (c.lifted)
+            EXPECT_GT(fingertip.y, pointedAt.y + 50);
+        else
+            EXPECT_NEAR(fingertip.y, pointedAt.y, 0.5f);
+
+        const Rect box = hand->boundingBox();
+        const Vec2 low = hand->parent()->convertToWorldSpace(box.origin);
+        const Vec2 high = hand->parent()->convertToWorldSpace({box.maxX(), box.maxY()});
+        EXPECT_GE(low.x, 0);
+        EXPECT_GE(low.y, 0);
+        EXPECT_LE(high.x, 1024);
+        EXPECT_LE(high.y, 768);
         tapHand();
         EXPECT_TRUE(house->touchGateRunning());
         restartDirector();

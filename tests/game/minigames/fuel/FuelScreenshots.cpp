@@ -114,6 +114,15 @@ protected:
         EXPECT_EQ(pixel(*back, gauge), pixel(*arrived, gauge)) << "the gauge has gone";
 
         if (view->hasAirPump()) {
+            // Under hand B is the pump's lever grip, the thing to press.
+            view->handB()->setVisible(false);
+            renderer->drawFrame(director());
+            const Ref<Bitmap> underHand = renderer->readFrame();
+            ASSERT_TRUE(underHand);
+            EXPECT_TRUE(
+                near(pixel(*underHand, onScreen(view->handB())), packRgba(0xff, 0xc6, 0x29, 255)))
+                << "the grip's yellow";
+            view->handB()->setVisible(true);
             shoot("08_air_pump_in");
             tap(onScreen(view->airPump()));
             advance(1.0);
@@ -144,12 +153,14 @@ protected:
     std::string folder;
 };
 
-TEST_F(FuelScreenshots, Vehicle1) {
-    picture(1);
+// A crane without a flat tyre, and vehicles that get air on a rear wheel (3, 13) and on a
+// front wheel (9), each with its own pump spot.
+class FuelScreenshotsOf : public FuelScreenshots, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FuelScreenshotsOf, EveryStep) {
+    picture(GetParam());
 }
 
-TEST_F(FuelScreenshots, Vehicle9) {
-    picture(9);
-}
+INSTANTIATE_TEST_SUITE_P(Vehicle, FuelScreenshotsOf, ::testing::Values(1, 3, 9, 13));
 
 } // namespace

@@ -71,13 +71,17 @@ protected:
     }
     void driveOut() { advance(0.5 + 1.0 + 8.0 + 1.0 + 0.2); }
 
-    // The whole refuelling of the vehicle shown, as a child does it.
-    void refuel(PetrolView* view) {
+    // From the drive-in until the nozzle is back (and the air pump, if any, has come).
+    void refuelUpToTheAirPump(PetrolView* view) {
         driveIn();
         openCap(view);
         grab(view);
         moveNozzleAndLift(handlePoint(view), overTank(view));
         waitForTheGauge();
+    }
+    // The whole refuelling of the vehicle shown, as a child does it.
+    void refuel(PetrolView* view) {
+        refuelUpToTheAirPump(view);
         if (view->hasAirPump())
             pressAirPumpThreeTimes(view);
         driveOut();

@@ -288,6 +288,45 @@ TEST_F(FuelStationTest, EachPumpPressPumpsTheTyreAndPraisesButTheLast) {
     EXPECT_TRUE(sounds->isEffectPlaying("TruckStartSound.mp3")) << "the vehicle leaves";
 }
 
+// Once the cap is open, hand C shows the drag from the pump's handle to the tank: its slide ends
+// 30 right of and 50 below the cap as the scene draws it (the layer is squeezed, so the cap's
+// world position must be brought into the hand's layer first).
+TEST_F(FuelStationTest, TheDragHintEndsOnTheTankOfEveryVehicle) {
+    for (int vehicle : {1, 3, 5, 7, 9, 11, 13, 15}) {
+        SCOPED_TRACE(vehicle);
+        restartDirector();
+        PetrolView* view = open(vehicle);
+        driveIn();
+        openCap(view);
+        const Sprite* hand = view->handC();
+        const Vec2 start = hand->position();
+        Vec2 farthest = start;
+        for (int frame = 0; frame < 90; ++frame) {
+            frames(1);
+            if ((hand->position() - start).length() > (farthest - start).length())
+                farthest = hand->position();
+        }
+        const Vec2 capInView = view->convertToNodeSpace(
+            view->vehicleLayer()->convertToWorldSpace(view->tankCap()->position()));
+        EXPECT_LT((farthest - (capInView + Vec2{30, -50})).length(), 6.0f);
+    }
+}
+
+// Hand B stands on the air pump's lever grip: the pump is drawn so that what the hand shows is
+// what the child presses.
+TEST_F(FuelStationTest, HandBIsOnTheAirPump) {
+    for (int vehicle : {3, 5, 9, 13}) {
+        SCOPED_TRACE(vehicle);
+        restartDirector();
+        PetrolView* view = open(vehicle);
+        refuelUpToTheAirPump(view);
+        ASSERT_TRUE(view->handB()->isVisible());
+        EXPECT_TRUE(view->airPump()->boundingBox().contains(view->handB()->position()));
+        tap(onScreen(view->handB()));
+        EXPECT_EQ(view->airPump()->opacity(), 254) << "a tap on the hand presses the pump";
+    }
+}
+
 TEST_F(FuelStationTest, AVehicleOutsideTheTableStaysPutWithoutAnAirPump) {
     PetrolView* view = open(4);
     EXPECT_FALSE(view->airPump()->isVisible());

@@ -323,6 +323,35 @@ TEST_F(TruckWashViewTest, TheBrushSlidesOnlySideways) {
         << "the hint goes once the brush touches the foam";
 }
 
+// The brush's hint starts on the brush, the tool to take: it shows only once the brush is home
+// and then slides from the brush over the vehicle, drawn whole inside the window.
+TEST_F(TruckWashViewTest, TheBrushHintStartsOnTheBrushOnceItIsThere) {
+    for (int vehicle : {2, 10, 14}) {
+        SCOPED_TRACE(vehicle);
+        restartDirector();
+        openWash(vehicle);
+        waitForFoamGun();
+        foamLikeAChild();
+        const Sprite* hand = wash->hint()->hand();
+        for (int frame = 0; frame < 40; ++frame) {
+            if (wash->tool(2)->position() != wash->toolHome(2)) {
+                EXPECT_EQ(hand->opacity(), 0) << "no hand while the brush is still coming";
+            }
+            frames(1);
+        }
+        ASSERT_EQ(wash->tool(2)->position(), wash->toolHome(2));
+        EXPECT_EQ(hand->opacity(), 255);
+        const Vec2 fingertip = hand->position();
+        EXPECT_TRUE(wash->tool(2)->boundingBox().contains(fingertip)) << "on the brush";
+        const Rect box = hand->boundingBox();
+        const Vec2 low = wash->convertToWorldSpace(box.origin);
+        const Vec2 high = wash->convertToWorldSpace({box.maxX(), box.maxY()});
+        EXPECT_TRUE(low.x >= 0 && low.y >= 0 && high.x <= 1024 && high.y <= 768);
+        advance(0.9);
+        EXPECT_GT(hand->positionX(), fingertip.x + 500) << "sliding across the vehicle";
+    }
+}
+
 TEST_F(TruckWashViewTest, TheBrushTurnsWithOneLoopHoweverOftenTheRubbingSoundRestarts) {
     openWash(10);
     waitForFoamGun();
