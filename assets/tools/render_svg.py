@@ -48,7 +48,7 @@ def expand(template_text, values, width, height, source="drawing"):
     if "parts" in values:
         try:
             vehicle_picture.compose(root, values["parts"], values.get("piece"),
-                                    values.get("look"))
+                                    values.get("look"), values.get("film"))
         except vehicle_picture.PictureError as bad:
             raise DrawingError(f"{source}: {bad}") from None
     else:

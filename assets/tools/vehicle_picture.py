@@ -12,7 +12,8 @@ n through data-from / data-until. A picture names the parts it assembles instead
                vehicle are disjoint and together make exactly the assembled picture. A
                placement may be split in design points: 1<400 is what placement 1 shows left
                of x 400, 1>400 right of it, 1^300 above y 300, 1>400_300 right and below;
-- look=grey    the picture in the jigsaw's flat grey (its silhouette).
+- look=grey    the picture in the jigsaw's flat grey (its silhouette);
+- look=film    the silhouette in see-through soapy water of the colour film=... (the wash).
 
 render_svg.py calls compose() for a drawing that is given parts; everything else about the
 drawing (the template, the viewBox, the size) is as for any other image.
@@ -20,6 +21,8 @@ drawing (the template, the viewBox, the size) is as for any other image.
 
 import copy
 import re
+import struct
+import zlib
 import xml.etree.ElementTree as ET
 
 SVG_NS = "http://www.w3.org/2000/svg"
@@ -112,9 +115,9 @@ def _clip(defs, name, box):
                                        "height": f"{y1 - y0:g}"})
 
 
-def compose(root, parts, piece=None, look=None):
+def compose(root, parts, piece=None, look=None, film=None):
     """Turns the expanded drawing `root` into the picture of the placements `parts`, cut to
-    `piece`."""
+    `piece`, in the look `look`."""
     placed = placements(parts)
     tops = []
     _select(root, {group for group, _, _ in placed}, tops)
@@ -181,11 +184,61 @@ def compose(root, parts, piece=None, look=None):
                 white.append(copy.deepcopy(child))
         content.set("mask", "url(#vp-piece)")
 
+    if look in (None, "", "none"):
+        return
     if look == "grey":
-        _filter(defs, "vp-grey", _GREY)
-        wrapper = ET.Element(_tag("g"), {"filter": "url(#vp-grey)"})
-        layer.remove(content)
-        wrapper.append(content)
-        layer.append(wrapper)
-    elif look not in (None, "", "none"):
+        _filter(defs, "vp-look", _GREY)
+    elif look == "film":
+        if not film:
+            raise PictureError("the film look needs its colour, film=...")
+        look_filter = ET.SubElement(defs, _tag("filter"), {
+            "id": "vp-look", "filterUnits": "userSpaceOnUse", **_EVERYWHERE})
+        ET.SubElement(look_filter, _tag("feFlood"), {"flood-color": film,
+                                                      "flood-opacity": "0.55"})
+        ET.SubElement(look_filter, _tag("feComposite"), {"in2": "SourceAlpha",
+                                                         "operator": "in"})
+    else:
         raise PictureError(f"no look named {look!r}")
+    wrapper = ET.Element(_tag("g"), {"filter": "url(#vp-look)"})
+    layer.remove(content)
+    wrapper.append(content)
+    layer.append(wrapper)
+
+
+def read_alpha(png):
+    """(width, height, alpha values row by row) of an 8-bit RGBA PNG as rsvg-convert writes
+    it."""
+    pos, idat = 8, b""
+    while pos < len(png):
+        length, kind = struct.unpack(">I4s", png[pos:pos + 8])
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", png[pos + 8:pos + 18])
+            if depth != 8 or colour != 6:
+                raise PictureError("expected an 8-bit RGBA PNG")
+        elif kind == b"IDAT":
+            idat += png[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    alpha, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for x in range(stride):
+            left = line[x - 4] if x >= 4 else 0
+            up = previous[x]
+            corner = previous[x - 4] if x >= 4 else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc
+                                      else corner)) & 255
+        alpha.extend(line[3::4])
+        previous = line
+    return width, height, alpha
