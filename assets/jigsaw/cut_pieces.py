@@ -155,7 +155,8 @@ class Framing:
 
 
 def part_box(vehicle, k):
-    left, bottom, width, height = vehicle.parts[k - 1].box
+    """The box part k's drawing covers, in the vehicle's points."""
+    left, bottom, width, height = vehicle.parts[k - 1].drawn
     return Box(left, bottom, left + width, bottom + height)
 
 
