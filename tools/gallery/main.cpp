@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
+// The game's default window, 5:3, the shape the art is drawn for.
+constexpr int kWidth = 1280;
 constexpr int kHeight = 768;
 // The backdrop: a pale sky-grey that both the yellow and the dark outlines stand out on.
 constexpr uint8_t kBackdrop[4] = {218, 234, 242, 255};
