@@ -60,22 +60,27 @@ PUZZLES = {
             silhouette=(538, 455), loop=7,
             places={1: (607, 648), 2: (604, 615), 3: (795, 392), 4: (480, 620),
                     5: (587, 446), 6: (395, 390), 7: (463, 212)}),
-    2: dict(pieces=["1", "2", "3+4", "5", "6", "7", "8"], images=[1, 2, 3, 4, 5, 6, 7],
+    # The boom cylinders, mostly behind the cab, go with their booms; where that leaves a
+    # piece short, the cab comes off its tracks or its engine house.
+    2: dict(pieces=["1", "2", "3+5", "4", "6", "7", "8"], images=[1, 2, 3, 4, 5, 6, 7],
             silhouette=(579, 398), loop=7),
     3: dict(pieces=["1", "2", "3", "4", "5"], images=[1, 2, 3, 4, 4], silhouette=(585, 357),
             spin=[4, 5]),
-    4: dict(pieces=[str(k) for k in range(1, 9)], images=list(range(1, 9)),
+    4: dict(pieces=["1<396", "2", "3+6", "4", "5", "1>396", "7", "8"], images=list(range(1, 9)),
             silhouette=(586, 452), loop=8),
     5: dict(pieces=[str(k) for k in range(1, 8)], images=[1, 2, 3, 4, 5, 5, 5],
             silhouette=(530, 347), spin=[5, 6, 7]),
-    6: dict(pieces=[str(k) for k in range(1, 9)], images=list(range(1, 9)),
+    6: dict(pieces=["1", "2", "3+5", "4", "8^226>382<538", "6", "7", "8_226"], images=list(range(1, 9)),
             silhouette=(592, 393), loop=8),
     7: dict(pieces=["1", "2", "3", "4", "5+6", "8", "7"], images=list(range(1, 8)),
             silhouette=(527, 452), loop=7),
     8: dict(pieces=["1+2", "3+4", "5+8", "6+7", "9"], images=list(range(1, 6)),
             silhouette=(552, 403), loop=5),
-    9: dict(pieces=["1>676+1>648^330", "2", "1<608", "1>608<676_330+1>608<648^330", "3", "4",
-                    "5"], images=[1, 2, 3, "4_1", 5, 5, 5], silhouette=(508, 364),
+    # The delivery truck's chassis, hidden under its deck and wheels, goes with the deck; its
+    # headboard is a piece of its own.
+    9: dict(pieces=["1>676+1>648^330", "1>580<614^366", "1<580+1>580<614_366+2",
+                    "1>614<676^270_330+1>614<648^330", "3", "4", "5"],
+            images=[1, 2, 3, "4_1", 5, 5, 5], silhouette=(508, 364),
             spin=[5, 6, 7]),
     10: dict(pieces=["1", "2>632", "2<632", "7", "8", "9", "3", "4", "5", "6"],
              images=[1, 2, 3, 4, 5, 6, 7, 7, 7, 7], silhouette=(517, 353), spin=[7, 8, 9, 10]),
@@ -87,9 +92,11 @@ PUZZLES = {
              silhouette=(513, 348), spin=[5]),
     14: dict(pieces=["1", "2", "3", "7", "4", "5", "8", "6"], images=[1, 2, 3, 4, 5, 6, 4, 6],
              silhouette=(484, 286), spin=[4, 6, 7, 8], scales={7: 1.35}),
-    15: dict(pieces=[str(k) for k in range(1, 9)], images=list(range(1, 9)),
+    15: dict(pieces=["1", "2", "3+5", "4", "8^226>382<538", "6", "7", "8_226"], images=list(range(1, 9)),
              silhouette=(552, 452), loop=8),
-    16: dict(pieces=["1", "2+6", "5", "4+3", "7", "8", "9"], images=[1, 2, 3, 4, 5, 5, 5],
+    # The tipper's chassis, under its mudguards, goes with them; its body comes in two.
+    16: dict(pieces=["1", "2+6+5", "4<300", "4>300+3", "7", "8", "9"],
+             images=[1, 2, 3, 4, 5, 5, 5],
              silhouette=(530, 371), spin=[5, 6, 7]),
 }
 
