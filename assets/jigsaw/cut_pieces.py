@@ -27,13 +27,13 @@ import argparse
 import math
 import os
 import re
-import shutil
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "vehicles"))
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
+import generated_files  # noqa: E402
 import vehicle_layout  # noqa: E402
 
 IMAGES_TABLE = os.path.join(HERE, "images.txt")
@@ -452,14 +452,6 @@ def cuts_text(results):
     return "".join(lines)
 
 
-def formatted(source, path):
-    tool = shutil.which("clang-format")
-    if tool is None:
-        return source
-    result = subprocess.run([tool, f"--assume-filename={path}",
-                             f"--style=file:{ROOT}/.clang-format"],
-                            input=source, capture_output=True, text=True, check=True)
-    return result.stdout
 
 
 def main():
@@ -476,22 +468,8 @@ def main():
         places, framing = cut(n, vehicles[n], puzzle, lambda *r: rows.append(r), families)
         results[n] = (puzzle, places, framing, vehicles[n].kind)
     outputs = {IMAGES_TABLE: images_text(rows), FAMILIES_TABLE: families_text(families),
-               CUTS_SOURCE: formatted(cuts_text(results), CUTS_SOURCE)}
-    stale = []
-    for path, text in outputs.items():
-        current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if current == text:
-            continue
-        if args.check:
-            stale.append(path)
-        else:
-            with open(path, "w", encoding="utf-8") as out:
-                out.write(text)
-            print(f"wrote {os.path.relpath(path, ROOT)}")
-    for path in stale:
-        print(f"{os.path.relpath(path, ROOT)} is not what the vehicles make: run "
-              "assets/jigsaw/cut_pieces.py", file=sys.stderr)
-    return 1 if stale else 0
+               CUTS_SOURCE: generated_files.clang_formatted(cuts_text(results), CUTS_SOURCE)}
+    return generated_files.write_or_check(outputs, args.check, "assets/jigsaw/cut_pieces.py")
 
 
 if __name__ == "__main__":

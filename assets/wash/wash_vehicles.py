@@ -24,7 +24,6 @@ files are up to date (a CTest runs that).
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 
@@ -34,6 +33,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "vehicles"))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 sys.path.insert(0, os.path.join(HERE, "..", "jigsaw"))
 import assetlib  # noqa: E402
+import generated_files  # noqa: E402
 import render_svg  # noqa: E402
 import vehicle_layout  # noqa: E402
 import vehicle_picture  # noqa: E402
@@ -296,13 +296,6 @@ def images_text(rows):
     return "".join(lines)
 
 
-def formatted(source, path):
-    tool = shutil.which("clang-format")
-    if tool is None:
-        return source
-    return subprocess.run([tool, f"--assume-filename={path}",
-                           f"--style=file:{ROOT}/.clang-format"],
-                          input=source, capture_output=True, text=True, check=True).stdout
 
 
 def main():
@@ -318,22 +311,9 @@ def main():
         vehicle_rows, entries[n] = make(n, vehicles[n], wash, palette)
         rows += vehicle_rows
     outputs = {IMAGES_TABLE: images_text(rows),
-               TABLE_SOURCE: formatted(table_text(entries), TABLE_SOURCE)}
-    stale = []
-    for path, text in outputs.items():
-        current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if current == text:
-            continue
-        if args.check:
-            stale.append(path)
-        else:
-            with open(path, "w", encoding="utf-8") as out:
-                out.write(text)
-            print(f"wrote {os.path.relpath(path, ROOT)}")
-    for path in stale:
-        print(f"{os.path.relpath(path, ROOT)} is not what the vehicles make: run "
-              "assets/wash/wash_vehicles.py", file=sys.stderr)
-    return 1 if stale else 0
+               TABLE_SOURCE: generated_files.clang_formatted(table_text(entries),
+                                                             TABLE_SOURCE)}
+    return generated_files.write_or_check(outputs, args.check, "assets/wash/wash_vehicles.py")
 
 
 if __name__ == "__main__":

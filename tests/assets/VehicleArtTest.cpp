@@ -8,15 +8,14 @@
 // tracks, wheels drawn larger, a drawing that is not the vehicle's) must fail the check.
 
 #include "engine/media/Bitmap.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/minigames/jigsaw/JigsawCuts.h"
 #include "game/minigames/jigsaw/JigsawPuzzles.h"
 #include "game/vehicles/PA_Trucks.h"
 #include "tests/game/support/GameTest.h"
+#include "tests/game/support/OffscreenDrawing.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -53,39 +52,25 @@ class VehicleArt : public game_testing::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        window = SDL_CreateWindow("vehicle art", 0, 0, kWidth, kHeight, 0);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        sdlRenderer = SDL_CreateRenderer(window, -1, 0);
-        ASSERT_NE(sdlRenderer, nullptr) << SDL_GetError();
-        renderer = std::make_unique<SdlRenderer>(sdlRenderer, *textures);
+        drawing = std::make_unique<game_testing::OffscreenDrawing>();
+        ASSERT_EQ(drawing->open(kWidth, kHeight, *textures), "");
         const char* dir = std::getenv("VEHICLE_ART_DIR");
         folder = dir ? dir : std::string(TEST_OUTPUT_DIR) + "/pictures";
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        renderer.reset();
-        if (sdlRenderer)
-            SDL_DestroyRenderer(sdlRenderer);
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_Quit();
+        drawing.reset();
         GameTest::TearDown();
     }
 
     Ref<Bitmap> draw(const Ref<Scene>& scene, const std::string& name) {
         restartDirector();
         run(scene);
-        renderer->drawFrame(director());
-        Ref<Bitmap> frame = renderer->readFrame();
+        Ref<Bitmap> frame = drawing->draw(director());
         EXPECT_TRUE(frame) << name;
         if (frame) {
             EXPECT_TRUE(savePng(*frame, folder + "/" + name + ".png"));
         }
-        renderer->present();
         return frame;
     }
 
@@ -187,9 +172,7 @@ protected:
         return result;
     }
 
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdlRenderer = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<game_testing::OffscreenDrawing> drawing;
     std::string folder;
 };
 
