@@ -23,7 +23,6 @@ Run it after changing a vehicle's drawing or layout; with --check it only report
 files are up to date (a CTest runs that).
 """
 
-import argparse
 import math
 import os
 import re
@@ -452,14 +451,8 @@ def cuts_text(results):
     return "".join(lines)
 
 
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true",
-                        help="write nothing; fail when a file differs from what the tool makes")
-    args = parser.parse_args()
+def outputs():
+    """Every file the tool writes, {path: text}."""
     vehicles = vehicle_layout.load_vehicles()
     rows = list(SCENE_ROWS)
     families = {}
@@ -467,10 +460,9 @@ def main():
     for n, puzzle in PUZZLES.items():
         places, framing = cut(n, vehicles[n], puzzle, lambda *r: rows.append(r), families)
         results[n] = (puzzle, places, framing, vehicles[n].kind)
-    outputs = {IMAGES_TABLE: images_text(rows), FAMILIES_TABLE: families_text(families),
-               CUTS_SOURCE: generated_files.clang_formatted(cuts_text(results), CUTS_SOURCE)}
-    return generated_files.write_or_check(outputs, args.check, "assets/jigsaw/cut_pieces.py")
+    return {IMAGES_TABLE: images_text(rows), FAMILIES_TABLE: families_text(families),
+            CUTS_SOURCE: generated_files.clang_formatted(cuts_text(results), CUTS_SOURCE)}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated_files.main(__doc__, outputs, "assets/jigsaw/cut_pieces.py"))

@@ -2,6 +2,7 @@
 layout sources): written when they change, or, with --check, only compared (a CTest runs the
 check, so a table changed without rerunning its tool fails the tests)."""
 
+import argparse
 import os
 import shutil
 import subprocess
@@ -38,3 +39,14 @@ def write_or_check(outputs, check, tool):
         print(f"{os.path.relpath(path, ROOT)} is not what its sources make: run {tool}",
               file=sys.stderr)
     return 1 if stale else 0
+
+
+def main(description, outputs, tool):
+    """The command line of a generating tool: makes {path: text} with `outputs()` and writes
+    them, or with --check only compares them."""
+    parser = argparse.ArgumentParser(description=description,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when a file differs from what the tool makes")
+    args = parser.parse_args()
+    return write_or_check(outputs(), args.check, tool)

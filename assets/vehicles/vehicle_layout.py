@@ -22,7 +22,6 @@ Run it after changing a table; with --check it only reports whether the files ar
 (a CTest runs that).
 """
 
-import argparse
 import os
 import runpy
 import sys
@@ -209,21 +208,13 @@ def layout_text(vehicles):
     return "".join(lines)
 
 
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true",
-                        help="write nothing; fail when a file differs from its tables")
-    args = parser.parse_args()
+def outputs():
+    """Every file the tool writes, {path: text}."""
     vehicles = load_vehicles()
-    outputs = {IMAGES_TABLE: images_text(vehicles), FAMILIES_TABLE: families_text(vehicles),
-               LAYOUT_SOURCE: generated_files.clang_formatted(layout_text(vehicles),
-                                                              LAYOUT_SOURCE)}
-    return generated_files.write_or_check(outputs, args.check,
-                                          "assets/vehicles/vehicle_layout.py")
+    return {IMAGES_TABLE: images_text(vehicles), FAMILIES_TABLE: families_text(vehicles),
+            LAYOUT_SOURCE: generated_files.clang_formatted(layout_text(vehicles),
+                                                           LAYOUT_SOURCE)}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated_files.main(__doc__, outputs, "assets/vehicles/vehicle_layout.py"))

@@ -22,7 +22,6 @@ Run it after changing a vehicle's drawing or layout; with --check it only report
 files are up to date (a CTest runs that).
 """
 
-import argparse
 import os
 import subprocess
 import sys
@@ -296,25 +295,18 @@ def images_text(rows):
     return "".join(lines)
 
 
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true",
-                        help="write nothing; fail when a file differs from what the tool makes")
-    args = parser.parse_args()
+def outputs():
+    """Every file the tool writes, {path: text}."""
     palette = assetlib.read_palette(os.path.join(HERE, "..", "palette.txt"))
     vehicles = vehicle_layout.load_vehicles()
     rows, entries = [], {}
     for n, wash in WASH.items():
         vehicle_rows, entries[n] = make(n, vehicles[n], wash, palette)
         rows += vehicle_rows
-    outputs = {IMAGES_TABLE: images_text(rows),
-               TABLE_SOURCE: generated_files.clang_formatted(table_text(entries),
-                                                             TABLE_SOURCE)}
-    return generated_files.write_or_check(outputs, args.check, "assets/wash/wash_vehicles.py")
+    return {IMAGES_TABLE: images_text(rows),
+            TABLE_SOURCE: generated_files.clang_formatted(table_text(entries),
+                                                          TABLE_SOURCE)}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated_files.main(__doc__, outputs, "assets/wash/wash_vehicles.py"))
