@@ -218,8 +218,7 @@ def framing_for(vehicle, puzzle):
     cx, cy = whole.centre()
     w, h = whole.size()
     sx, sy = puzzle["silhouette"]
-    fixed = puzzle.get("places")
-    if fixed:
+    if "places" in puzzle:
         return best_fit(vehicle, puzzle)
     largest = min(LARGEST_SCALE, 2 * (sx - ROOM_LEFT) / w, 2 * (ROOM_RIGHT - sx) / w,
                   2 * (sy - ROOM_BOTTOM) / h, 2 * (ROOM_TOP - sy) / h)
