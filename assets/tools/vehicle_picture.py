@@ -206,28 +206,29 @@ def compose(root, parts, piece=None, look=None, film=None):
 
 
 def read_alpha(png):
-    """(width, height, alpha values row by row) of an 8-bit RGBA PNG as rsvg-convert writes
-    it."""
+    """(width, height, alpha values row by row) of an 8-bit RGBA or RGB PNG as rsvg-convert
+    writes it (an RGB one is opaque)."""
     pos, idat = 8, b""
     while pos < len(png):
         length, kind = struct.unpack(">I4s", png[pos:pos + 8])
         if kind == b"IHDR":
             width, height, depth, colour = struct.unpack(">IIBB", png[pos + 8:pos + 18])
-            if depth != 8 or colour != 6:
-                raise PictureError("expected an 8-bit RGBA PNG")
+            if depth != 8 or colour not in (2, 6):
+                raise PictureError("expected an 8-bit RGBA or RGB PNG")
         elif kind == b"IDAT":
             idat += png[pos + 8:pos + 8 + length]
         pos += 12 + length
     raw = zlib.decompress(idat)
-    stride = width * 4
+    step = 4 if colour == 6 else 3
+    stride = width * step
     alpha, previous, at = [], bytearray(stride), 0
     for _ in range(height):
         kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
         at += 1 + stride
         for x in range(stride):
-            left = line[x - 4] if x >= 4 else 0
+            left = line[x - step] if x >= step else 0
             up = previous[x]
-            corner = previous[x - 4] if x >= 4 else 0
+            corner = previous[x - step] if x >= step else 0
             if kind == 1:
                 line[x] = (line[x] + left) & 255
             elif kind == 2:
@@ -239,6 +240,6 @@ def read_alpha(png):
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
                 line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc
                                       else corner)) & 255
-        alpha.extend(line[3::4])
+        alpha.extend(line[3::4] if step == 4 else [255] * width)
         previous = line
     return width, height, alpha
