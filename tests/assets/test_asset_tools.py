@@ -1,5 +1,5 @@
 """Tests of the asset checks: the manifest check on a fake game and a fake pack, and the
-template rules of the drawings, particle files and tune."""
+template rules of the drawings (the vehicle pictures too), particle files and tune."""
 
 import os
 import subprocess
