@@ -69,7 +69,8 @@ PUZZLES = {
             silhouette=(586, 452), loop=8),
     5: dict(pieces=[str(k) for k in range(1, 8)], images=[1, 2, 3, 4, 5, 5, 5],
             silhouette=(530, 347), spin=[5, 6, 7]),
-    6: dict(pieces=["1", "2", "3+5", "4", "8^226>382<538", "6", "7", "8_226"], images=list(range(1, 9)),
+    6: dict(pieces=["1", "2", "3+5", "4", "8^226>382<538", "6", "7", "8_226"],
+             images=list(range(1, 9)),
             silhouette=(592, 393), loop=8),
     7: dict(pieces=["1", "2", "3", "4", "5+6", "8", "7"], images=list(range(1, 8)),
             silhouette=(527, 452), loop=7),
@@ -77,7 +78,7 @@ PUZZLES = {
             silhouette=(552, 403), loop=5),
     # The delivery truck's chassis, hidden under its deck and wheels, goes with the deck; its
     # headboard is a piece of its own.
-    9: dict(pieces=["1>676+1>648^330", "1>580<614^366", "1<580+1>580<614_366+2",
+    9: dict(pieces=["1>676+1>648^330", "1>580<614^366", "1<580+1>580<614_366+1>614<676_270+2",
                     "1>614<676^270_330+1>614<648^330", "3", "4", "5"],
             images=[1, 2, 3, "4_1", 5, 5, 5], silhouette=(508, 364),
             spin=[5, 6, 7]),
@@ -91,7 +92,8 @@ PUZZLES = {
              silhouette=(513, 348), spin=[5]),
     14: dict(pieces=["1", "2", "3", "7", "4", "5", "8", "6"], images=[1, 2, 3, 4, 5, 6, 4, 6],
              silhouette=(484, 286), spin=[4, 6, 7, 8], scales={7: 1.35}),
-    15: dict(pieces=["1", "2", "3+5", "4", "8^226>382<538", "6", "7", "8_226"], images=list(range(1, 9)),
+    15: dict(pieces=["1", "2", "3+5", "4", "8^226>382<538", "6", "7", "8_226"],
+             images=list(range(1, 9)),
              silhouette=(552, 452), loop=8),
     # The tipper's chassis, under its mudguards, goes with them; its body comes in two.
     16: dict(pieces=["1", "2+6+5", "4<300", "4>300+3", "7", "8", "9"],
@@ -343,7 +345,8 @@ def cut(vehicle_number, vehicle, puzzle, row, families):
         shadow = shadow.union(box)
     shadow = shadow.around((sx, sy)).whole()
     w, h = shadow.size()
-    families.setdefault("Jigsaw_Shadow_Truck_%d.png", {}).setdefault(vehicle_number, []).append(None)
+    shadows = families.setdefault("Jigsaw_Shadow_Truck_%d.png", {})
+    shadows.setdefault(vehicle_number, []).append(None)
     row(f"Jigsaw_Shadow_Truck_{vehicle_number}.png", drawing, f"{fmt(w)}x{fmt(h)}",
         f"{framing.view_box(shadow)} parts={assembled} look=grey{extra}",
         f"{kind.capitalize()} in grey: the assembled vehicle through the grey look, in a box "
