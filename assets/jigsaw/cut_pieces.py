@@ -93,7 +93,7 @@ PUZZLES = {
     14: dict(pieces=["1", "2", "3", "7", "4", "5", "8", "6"], images=[1, 2, 3, 4, 5, 6, 4, 6],
              silhouette=(484, 286), spin=[4, 6, 7, 8], scales={7: 1.35}),
     15: dict(pieces=["1", "2", "3+5", "4", "8^226>382<538", "6", "7", "8_226"],
-            images=list(range(1, 9)),
+             images=list(range(1, 9)),
              silhouette=(552, 452), loop=8),
     # The tipper's chassis, under its mudguards, goes with them; its body comes in two.
     16: dict(pieces=["1", "2+6+5", "4<300", "4>300+3", "7", "8", "9"],
