@@ -5,7 +5,9 @@ The drawing is a template:
 - ${name} takes a colour of assets/palette.txt or a parameter given with --param (a numbered
   family passes its number as n); a parameter value @name stands for the palette colour name;
 - an element with data-from="k" is drawn only when n >= k, data-until="k" only when n <= k,
-  so one drawing shows a building site at every stage of its views.
+  so one drawing shows a building site at every stage of its views;
+- a vehicle drawing given parts=... instead of n draws those parts assembled, or one piece of
+  them (tools/vehicle_picture.py).
 The drawing's viewBox must have the aspect of the size in the images table (the table decides
 the pixel size, the drawing only its shapes); the result is checked to have that size.
 """
@@ -20,6 +22,7 @@ from string import Template
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import assetlib  # noqa: E402
+import vehicle_picture  # noqa: E402
 
 SVG_NS = "http://www.w3.org/2000/svg"
 ET.register_namespace("", SVG_NS)
@@ -42,8 +45,15 @@ def expand(template_text, values, width, height, source="drawing"):
         root = ET.fromstring(text)
     except ET.ParseError as bad:
         raise DrawingError(f"{source}: {bad}") from None
-    stage = values.get("n")
-    _keep_stage(root, int(stage) if stage is not None else None, source)
+    if "parts" in values:
+        try:
+            vehicle_picture.compose(root, values["parts"], values.get("piece"),
+                                    values.get("look"), values.get("film"))
+        except vehicle_picture.PictureError as bad:
+            raise DrawingError(f"{source}: {bad}") from None
+    else:
+        stage = values.get("n")
+        _keep_stage(root, int(stage) if stage is not None else None, source)
 
     view_box = root.get("viewBox")
     if not view_box:

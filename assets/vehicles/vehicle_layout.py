@@ -22,11 +22,8 @@ Run it after changing a table; with --check it only reports whether the files ar
 (a CTest runs that).
 """
 
-import argparse
 import os
 import runpy
-import shutil
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -37,6 +34,8 @@ FAMILIES_TABLE = os.path.join(HERE, "families.txt")
 LAYOUT_SOURCE = os.path.join(ROOT, "game", "vehicles", "VehicleLayout.cpp")
 
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
+import generated_files  # noqa: E402
 from vehicle_model import DRAWING_HEIGHT  # noqa: E402
 
 
@@ -209,42 +208,13 @@ def layout_text(vehicles):
     return "".join(lines)
 
 
-def formatted(source, path):
-    """The C++ source as the repository's clang-format lays it out, so that the written file
-    is already formatted (the packing above comes close; clang-format has the last word)."""
-    tool = shutil.which("clang-format")
-    if tool is None:
-        return source
-    result = subprocess.run([tool, f"--assume-filename={path}", f"--style=file:{ROOT}/.clang-format"],
-                            input=source, capture_output=True, text=True, check=True)
-    return result.stdout
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true",
-                        help="write nothing; fail when a file differs from its tables")
-    args = parser.parse_args()
+def outputs():
+    """Every file the tool writes, {path: text}."""
     vehicles = load_vehicles()
-    outputs = {IMAGES_TABLE: images_text(vehicles), FAMILIES_TABLE: families_text(vehicles),
-               LAYOUT_SOURCE: formatted(layout_text(vehicles), LAYOUT_SOURCE)}
-    stale = []
-    for path, text in outputs.items():
-        current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if current == text:
-            continue
-        if args.check:
-            stale.append(path)
-        else:
-            with open(path, "w", encoding="utf-8") as out:
-                out.write(text)
-            print(f"wrote {os.path.relpath(path, ROOT)}")
-    for path in stale:
-        print(f"{os.path.relpath(path, ROOT)} is not what the layout tables make: run "
-              f"assets/vehicles/vehicle_layout.py", file=sys.stderr)
-    return 1 if stale else 0
+    return {IMAGES_TABLE: images_text(vehicles), FAMILIES_TABLE: families_text(vehicles),
+            LAYOUT_SOURCE: generated_files.clang_formatted(layout_text(vehicles),
+                                                           LAYOUT_SOURCE)}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated_files.main(__doc__, outputs, "assets/vehicles/vehicle_layout.py"))

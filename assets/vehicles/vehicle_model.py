@@ -10,14 +10,17 @@ CENTRE = (0.5, 0.5)
 
 class Part:
     """One part: its image number, the box of the drawing it shows (left, bottom, width,
-    height), its anchor point, the part it hangs from (0: the holder) and what it is."""
+    height), its anchor point, the part it hangs from (0: the holder), what it is and, where
+    the image holds empty room, the box its drawing covers."""
 
-    def __init__(self, image, box, role, anchor=CENTRE, parent=0):
+    def __init__(self, image, box, role, anchor=CENTRE, parent=0, drawn=None):
         self.image = image
         self.box = box
         self.role = role
         self.anchor = anchor
         self.parent = parent
+        # The box the part's drawing covers, where the image's box leaves room around it.
+        self.drawn = drawn or box
 
     def anchor_point(self):
         left, bottom, width, height = self.box

@@ -6,8 +6,14 @@
 #include "game/core/GameState.h"
 #include "game/core/ScreenInput.h"
 #include "game/host/BridgeClass.h"
+#include "game/vehicles/PA_Trucks.h"
 
 using namespace engine;
+
+namespace {
+constexpr int kVehicle = 15;
+constexpr int kDrivingPart = 8; // tracks, deck and cab: "PA_Truck15_8.png"
+} // namespace
 
 Ref<LoadingScreen> LoadingScreen::create() {
     return Ref<LoadingScreen>(new LoadingScreen());
@@ -22,11 +28,17 @@ LoadingScreen::LoadingScreen() {
     addChild(background);
     m_background = background;
 
-    Ref<Sprite> vehicle = Sprite::create("PA_Truck15_8.png");
-    vehicle->setPosition(window.width / 2, 170);
-    vehicle->setScale(1.2f);
-    addChild(vehicle);
-    m_vehicle = vehicle;
+    // The vehicle driving on the spot is the demolition excavator, whole, as the views build
+    // it: its tracks, deck and cab (the image that runs the driving frames) at (W / 2, 170),
+    // scale 1.2, and round them its boom, arm and crusher, so it reads as a machine at work.
+    Ref<PA_Trucks> trucks = PA_Trucks::create();
+    addChild(trucks);
+    trucks->setUpTrucks(kVehicle, nullptr);
+    m_vehicle = trucks->part(kVehicle, kDrivingPart);
+    Layer* holder = trucks->holder(kVehicle);
+    holder->setAnchorPoint({0, 0}); // scaled about its origin, where its parts are measured
+    holder->setScale(1.2f);
+    holder->setPosition(Vec2{window.width / 2, 170} - m_vehicle->position() * 1.2f);
     audio().playEffect("TruckStartSound.mp3", true);
     m_vehicle->runAction(RepeatForever::create(
         Animate::create(Animation::create({"PA_Truck15_8.png", "PA_Truck15_9.png"}, 0.3f))));

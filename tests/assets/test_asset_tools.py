@@ -1,5 +1,5 @@
 """Tests of the asset checks: the manifest check on a fake game and a fake pack, and the
-template rules of the drawings, particle files and tune."""
+template rules of the drawings (the vehicle pictures too), particle files and tune."""
 
 import os
 import subprocess
@@ -15,6 +15,7 @@ import check_manifest  # noqa: E402
 import make_particle  # noqa: E402
 import make_sound  # noqa: E402
 import render_svg  # noqa: E402
+import vehicle_picture  # noqa: E402
 
 FIXTURES = os.path.join(HERE, "fixtures")
 TEXTURE_PLIST = """<?xml version="1.0" encoding="UTF-8"?>
@@ -142,6 +143,56 @@ class DrawingTemplates(unittest.TestCase):
             with self.subTest(what):
                 with self.assertRaises(render_svg.DrawingError):
                     render_svg.expand(text, values, width, height)
+
+
+# A vehicle of two parts in its holder's space (y up): part 1 a box, part 2 a box drawn over
+# its right end.
+VEHICLE_SVG = """<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20">
+  <g transform="matrix(1 0 0 -1 0 20)">
+    <g data-from="1" data-until="1"><rect x="0" y="0" width="30" height="20" fill="#f00"/></g>
+    <g data-from="2" data-until="2"><rect x="20" y="0" width="20" height="20" fill="#00f"/></g>
+  </g>
+</svg>"""
+
+
+def picture_alpha(values):
+    svg = render_svg.expand(VEHICLE_SVG, values, 40, 20)
+    png = subprocess.run(["rsvg-convert", "--format", "png", "-w", "40", "-h", "20"],
+                         input=svg.encode(), capture_output=True, check=True).stdout
+    return vehicle_picture.read_alpha(png)[2]
+
+
+class VehiclePictures(unittest.TestCase):
+    def test_pieces_are_disjoint_and_make_the_assembled_vehicle(self):
+        whole = picture_alpha({"parts": "1+2"})
+        cases = [("one piece a part", ["1", "2"]),
+                 ("a part split at x 10", ["1<10", "1>10", "2"]),
+                 ("a part split at y 8", ["1^8", "1_8", "2"])]
+        for what, pieces in cases:
+            with self.subTest(what):
+                alphas = [picture_alpha({"parts": "1+2", "piece": p}) for p in pieces]
+                for i, expected in enumerate(whole):
+                    self.assertAlmostEqual(sum(a[i] for a in alphas), expected, delta=3)
+                    self.assertLessEqual(max(a[i] for a in alphas), expected)
+        # Where part 2 lies over part 1, the pixel is part 2's alone.
+        over = 10 * 40 + 25
+        self.assertEqual(picture_alpha({"parts": "1+2", "piece": "1"})[over], 0)
+        self.assertEqual(picture_alpha({"parts": "1+2", "piece": "2"})[over], 255)
+
+    def test_a_repeated_part_is_drawn_again_where_it_is_placed(self):
+        alpha = picture_alpha({"parts": "2+2@-20:0"})
+        self.assertEqual(alpha[10 * 40 + 5], 255)
+        self.assertEqual(alpha[10 * 40 + 25], 255)
+
+    def test_mistakes_are_refused(self):
+        cases = [("a part the drawing lacks", {"parts": "7"}),
+                 ("a piece that is no list of parts", {"parts": "1+2", "piece": "one"}),
+                 ("an unknown look", {"parts": "1+2", "look": "shiny"}),
+                 ("a film without its colour", {"parts": "1+2", "look": "film"})]
+        for what, values in cases:
+            with self.subTest(what):
+                with self.assertRaises(render_svg.DrawingError):
+                    render_svg.expand(VEHICLE_SVG, values, 40, 20)
 
 
 class ParticleDefinitions(unittest.TestCase):

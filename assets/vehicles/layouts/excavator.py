@@ -2,7 +2,7 @@
 
 from vehicle_model import Part, Vehicle
 
-def excavator(n, kind, tool, colour, tracks_box):
+def excavator(n, kind, tool, colour, tracks_box, tracks_drawn=None):
     """Vehicles 2, 6 and 15: one excavator drawing with three tools and three colours."""
     tools = {"hammer": "hammer=inline plate=none crusher=none",
              "plate": "hammer=none plate=inline crusher=none",
@@ -35,7 +35,7 @@ def excavator(n, kind, tool, colour, tracks_box):
         tool_parts[tool],
         Part(8, tracks_box, "Crawler tracks, turret deck and cab, over everything else: the "
              "cab hides the boom's foot. The running animation turns the wheels, moves the "
-             "track links and flashes the roof light."),
+             "track links and flashes the roof light.", drawn=tracks_drawn),
     ], frames={9: (8, "the wheels turned, the links moved on and the light lit")},
         params=f"body=@{colour} body_dark=@{colour}_dark {tools[tool]}")
 
@@ -46,5 +46,6 @@ VEHICLES = [
     # The loading screen shows part 8 alone, centred at y 170 at scale 1.2, as a vehicle
     # driving on the spot: the box reaches 140 points below the tracks, empty, so that there
     # the tracks stand on the far edge of the road, just above the loading lights.
-    excavator(15, "demolition excavator", "crusher", "red", (180, -124, 388, 536)),
+    excavator(15, "demolition excavator", "crusher", "red", (180, -124, 388, 536),
+              tracks_drawn=(180, 96, 388, 316)),
 ]

@@ -4,12 +4,11 @@
 // "screens" in this test's build folder, to be looked at.
 
 #include "engine/media/Bitmap.h"
-#include "engine/render/SdlRenderer.h"
 #include "game/screens/ExitPopup.h"
 #include "game/screens/SettingPanel.h"
 #include "tests/game/minigames/fuel/FuelStationTest.h"
+#include "tests/game/support/OffscreenDrawing.h"
 
-#include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,39 +24,25 @@ class FuelScreenshots : public fuel_testing::FuelStationTest {
 protected:
     void SetUp() override {
         FuelStationTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        window = SDL_CreateWindow("fuel", 0, 0, kWidth, kHeight, 0);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        sdlRenderer = SDL_CreateRenderer(window, -1, 0);
-        ASSERT_NE(sdlRenderer, nullptr) << SDL_GetError();
-        renderer = std::make_unique<SdlRenderer>(sdlRenderer, *textures);
+        drawing = std::make_unique<game_testing::OffscreenDrawing>();
+        ASSERT_EQ(drawing->open(kWidth, kHeight, *textures), "");
         const char* dir = std::getenv("FUEL_SCREENSHOT_DIR");
         folder = dir ? dir : std::string(TEST_OUTPUT_DIR) + "/screens";
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        renderer.reset();
-        if (sdlRenderer)
-            SDL_DestroyRenderer(sdlRenderer);
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_Quit();
+        drawing.reset();
         FuelStationTest::TearDown();
     }
 
     // Draws the frame, saves it as <vehicle>_<step>.png and returns it.
     Ref<Bitmap> shoot(const std::string& step) {
-        renderer->drawFrame(director());
-        Ref<Bitmap> frame = renderer->readFrame();
+        Ref<Bitmap> frame = drawing->draw(director());
         EXPECT_TRUE(frame) << step;
         if (frame) {
             const std::string name = "vehicle" + std::to_string(WhichTruck) + "_" + step + ".png";
             EXPECT_TRUE(savePng(*frame, folder + "/" + name));
         }
-        renderer->present();
         return frame;
     }
 
@@ -147,9 +132,7 @@ protected:
         EXPECT_TRUE(view->popup()->isOpen());
     }
 
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdlRenderer = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<game_testing::OffscreenDrawing> drawing;
     std::string folder;
 };
 

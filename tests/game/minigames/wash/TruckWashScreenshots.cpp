@@ -3,6 +3,7 @@
 // WASH_SCREENSHOT_DIR to the folder to write them to; without it the test is skipped.
 
 #include "engine/platform/Platform.h"
+#include "game/screens/SettingPanel.h"
 #include "tests/game/minigames/wash/WashTest.h"
 
 #include <cstdlib>
@@ -84,6 +85,10 @@ TEST_P(TruckWashScreenshots, EveryStage) {
     advance(4.0);
     shoot("10_next");
     EXPECT_TRUE(retired(3));
+    // Next: the loading overlay, with its vehicle driving on the spot.
+    tap(onScreen(wash->panel()->nextButton()));
+    advance(2.0);
+    shoot("11_loading");
 }
 
 INSTANTIATE_TEST_SUITE_P(TruckWash, TruckWashScreenshots, ::testing::Values(2, 14));
