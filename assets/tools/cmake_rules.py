@@ -37,7 +37,11 @@ def main():
     for table in args.images:
         art = os.path.join(os.path.dirname(os.path.abspath(table)), "art")
         for image in assetlib.read_images(table):
-            params = ";".join(f"{key}={value}" for key, value in image.params.items())
+            # A parameter naming another drawing (grime=wash_grime.svg) is in the same art/
+            # folder as the image's own drawing.
+            params = ";".join(
+                f"{key}={os.path.join(art, value) if value.endswith('.svg') else value}"
+                for key, value in image.params.items())
             drawing = os.path.join(art, image.drawing)
             lines.append(f"game_asset_image({quoted(image.name)} {quoted(drawing)} "
                          f"{quoted(f'{image.width}x{image.height}')} {quoted(params)})")

@@ -7,7 +7,8 @@ The drawing is a template:
 - an element with data-from="k" is drawn only when n >= k, data-until="k" only when n <= k,
   so one drawing shows a building site at every stage of its views;
 - a vehicle drawing given parts=... instead of n draws those parts assembled, or one piece of
-  them (tools/vehicle_picture.py).
+  them (tools/vehicle_picture.py); grime=FILE.svg names the drawing whose <pattern id="grime">
+  the wash's film look tiles over the vehicle.
 The drawing's viewBox must have the aspect of the size in the images table (the table decides
 the pixel size, the drawing only its shapes); the result is checked to have that size.
 """
@@ -48,7 +49,8 @@ def expand(template_text, values, width, height, source="drawing"):
     if "parts" in values:
         try:
             vehicle_picture.compose(root, values["parts"], values.get("piece"),
-                                    values.get("look"), values.get("film"))
+                                    values.get("look"), values.get("film"),
+                                    _grime_pattern(values))
         except vehicle_picture.PictureError as bad:
             raise DrawingError(f"{source}: {bad}") from None
     else:
@@ -66,6 +68,24 @@ def expand(template_text, values, width, height, source="drawing"):
     root.set("width", str(width))
     root.set("height", str(height))
     return ET.tostring(root, encoding="unicode")
+
+
+def _grime_pattern(values):
+    """The <pattern id="grime"> of the drawing named by grime=..., expanded with the same
+    values, or None."""
+    path = values.get("grime")
+    if not path:
+        return None
+    with open(path, encoding="utf-8") as drawing:
+        source = drawing.read()
+    try:
+        root = ET.fromstring(Template(source).substitute(values))
+    except (KeyError, ValueError, ET.ParseError) as bad:
+        raise DrawingError(f"{path}: {bad}") from None
+    pattern = root.find(f".//{{{SVG_NS}}}pattern[@id='grime']")
+    if pattern is None:
+        raise DrawingError(f"{path}: no <pattern id=\"grime\">")
+    return pattern
 
 
 def _keep_stage(element, stage, source):

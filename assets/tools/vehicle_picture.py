@@ -13,7 +13,10 @@ n through data-from / data-until. A picture names the parts it assembles instead
                placement may be split in design points: 1<400 is what placement 1 shows left
                of x 400, 1>400 right of it, 1^300 above y 300, 1>400_300 right and below;
 - look=grey    the picture in the jigsaw's flat grey (its silhouette);
-- look=film    the silhouette in see-through soapy water of the colour film=... (the wash).
+- look=film    the wash's grime over the silhouette: a thin dull film of the colour film=...
+               that lets the vehicle's own colours show through, and, with grime=..., the
+               <pattern id="grime"> of that drawing (mud, drips, suds) tiled over the
+               silhouette; the rinse washes it off, so it must not hide the paint.
 
 render_svg.py calls compose() for a drawing that is given parts; everything else about the
 drawing (the template, the viewBox, the size) is as for any other image.
@@ -32,6 +35,9 @@ _EVERYWHERE = {"x": "-4000", "y": "-4000", "width": "9000", "height": "9000"}
 _WHITE = "0 0 0 0 1  0 0 0 0 1  0 0 0 0 1  0 0 0 1 0"
 _BLACK = "0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 1 0"
 # The jigsaw's grey: the drawing's light and dark kept as a soft blue-grey.
+# The wash's film is thin: the vehicle's paint must show through the grime, or the rinse looks
+# like it washes the colour off.
+_FILM_OPACITY = "0.22"
 _GREY = "0.07 0.24 0.02 0 0.52  0.07 0.24 0.02 0 0.53  0.07 0.24 0.02 0 0.56  0 0 0 1 0"
 
 
@@ -115,9 +121,9 @@ def _clip(defs, name, box):
                                        "height": f"{y1 - y0:g}"})
 
 
-def compose(root, parts, piece=None, look=None, film=None):
+def compose(root, parts, piece=None, look=None, film=None, grime=None):
     """Turns the expanded drawing `root` into the picture of the placements `parts`, cut to
-    `piece`, in the look `look`."""
+    `piece`, in the look `look` (`grime`: the pattern element the film look tiles)."""
     placed = placements(parts)
     tops = []
     _select(root, {group for group, _, _ in placed}, tops)
@@ -194,7 +200,7 @@ def compose(root, parts, piece=None, look=None, film=None):
         look_filter = ET.SubElement(defs, _tag("filter"), {
             "id": "vp-look", "filterUnits": "userSpaceOnUse", **_EVERYWHERE})
         ET.SubElement(look_filter, _tag("feFlood"), {"flood-color": film,
-                                                      "flood-opacity": "0.55"})
+                                                      "flood-opacity": _FILM_OPACITY})
         ET.SubElement(look_filter, _tag("feComposite"), {"in2": "SourceAlpha",
                                                          "operator": "in"})
     else:
@@ -203,6 +209,27 @@ def compose(root, parts, piece=None, look=None, film=None):
     layer.remove(content)
     wrapper.append(content)
     layer.append(wrapper)
+    if look == "film" and grime is not None:
+        _tile_over_silhouette(defs, layer, content, grime)
+
+
+def _tile_over_silhouette(defs, layer, content, pattern):
+    """Adds to `layer` the pattern tiled over the silhouette of `content` (its alpha as a
+    mask, in the layer's own space like the piece mask)."""
+    pattern = copy.deepcopy(pattern)
+    pattern.set("id", "vp-grime")
+    defs.append(pattern)
+    _filter(defs, "vp-white", _WHITE)
+    mask = ET.SubElement(defs, _tag("mask"), {"id": "vp-silhouette",
+                                              "maskUnits": "userSpaceOnUse",
+                                              "maskContentUnits": "userSpaceOnUse",
+                                              **_EVERYWHERE})
+    shadow = ET.SubElement(mask, _tag("g"), {
+        key: value for key, value in layer.attrib.items() if key != "transform"})
+    white = ET.SubElement(shadow, _tag("g"), {"filter": "url(#vp-white)"})
+    white.append(copy.deepcopy(content))
+    ET.SubElement(layer, _tag("rect"), {**_EVERYWHERE, "fill": "url(#vp-grime)",
+                                        "mask": "url(#vp-silhouette)"})
 
 
 def read_alpha(png):

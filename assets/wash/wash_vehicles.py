@@ -209,10 +209,11 @@ def make(n, vehicle, wash, palette):
     rows.append((f"TruckWash_WaterIMG{n}.png", drawing,
                  f"{fmt(film.x1 - film.x0)}x{fmt(film.y1 - film.y0)}",
                  f"{framing.view_box(film_node)} parts={placements(vehicle)} look=film "
-                 f"film=@cloud_shade{extra}",
+                 f"film=@dirt_dark grime=wash_grime.svg{extra}",
                  f"Soapy film of the {kind}, at ({fmt(film.centre()[0])}, "
-                 f"{fmt(film.centre()[1])}) in the layer where the vehicle stands: its whole "
-                 "silhouette in see-through soapy water."))
+                 f"{fmt(film.centre()[1])}) in the layer where the vehicle stands: mud, drips and "
+                 "suds over a thin dull film on its whole silhouette, which the rinse washes "
+                 "off while the vehicle keeps its colours."))
 
     points = silhouette_points(vehicle, framing, drawing_path, params, whole)
     dirt = wash.get("dirt") or spread(

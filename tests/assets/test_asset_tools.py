@@ -184,6 +184,24 @@ class VehiclePictures(unittest.TestCase):
         self.assertEqual(alpha[10 * 40 + 5], 255)
         self.assertEqual(alpha[10 * 40 + 25], 255)
 
+    def test_the_wash_film_shows_the_paint_and_keeps_its_grime_on_the_vehicle(self):
+        # Grime that would cover the whole picture: a full tile of mud.
+        with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as grime:
+            grime.write('<svg xmlns="http://www.w3.org/2000/svg"><defs>'
+                        '<pattern id="grime" width="4" height="4" patternUnits="userSpaceOnUse">'
+                        '<rect width="2" height="4" fill="#630"/></pattern></defs></svg>')
+        try:
+            alpha = picture_alpha({"parts": "1", "look": "film", "film": "#630",
+                                   "grime": grime.name})
+        finally:
+            os.unlink(grime.name)
+        row = 10 * 40
+        # Part 1 covers x 0-30: a thin film between the mud stripes, the mud itself opaque.
+        self.assertLess(alpha[row + 2], 0.3 * 255)
+        self.assertEqual(alpha[row + 1], 255)
+        # Off the vehicle nothing is drawn, stripes or film.
+        self.assertEqual(max(alpha[row + 31:row + 40]), 0)
+
     def test_mistakes_are_refused(self):
         cases = [("a part the drawing lacks", {"parts": "7"}),
                  ("a piece that is no list of parts", {"parts": "1+2", "piece": "one"}),

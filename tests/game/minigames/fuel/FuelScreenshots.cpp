@@ -101,8 +101,7 @@ protected:
         if (view->hasAirPump()) {
             // Under hand B is the pump's lever grip, the thing to press.
             view->handB()->setVisible(false);
-            renderer->drawFrame(director());
-            const Ref<Bitmap> underHand = renderer->readFrame();
+            const Ref<Bitmap> underHand = drawing->draw(director());
             ASSERT_TRUE(underHand);
             EXPECT_TRUE(
                 near(pixel(*underHand, onScreen(view->handB())), packRgba(0xff, 0xc6, 0x29, 255)))
