@@ -1,21 +1,37 @@
 #pragma once
 
-// The images of the game, decoded once and kept in memory by file name ("bg.png"), found
-// through resolveAssetPath. Sprites read their sizes from it (it is the ImageSizeProvider the
-// platform installs at start) and the renderer reads the pixels.
+// The images of the game by file name ("bg.png"), found through resolveAssetPath. Sprites
+// read their sizes from it (it is the ImageSizeProvider the platform installs at start) and
+// the renderer reads the pixels.
 //
 // A missing or undecodable file is not an error the game sees: the image has no size (the
 // sprite measures 0 x 0 and draws nothing) and one log line names the file, once per name for
 // the life of the process, however many caches ask.
 //
-// Memory: after a scene change the platform purges the images that no node of the scenes on
-// screen names any more. A purged image is decoded again the next time something asks for it
-// (a scene covered by a pushed scene, for example, when it comes back).
+// Sizes and pixels are two steps. A size is read from the PNG file's header, without decoding
+// it, so building a scene is cheap. With decoding ahead (the platform turns it on when frames
+// are drawn), learning a size also hands the picture to the decoding threads, and by the time
+// the scene is first drawn (a transition later, usually) its pixels are ready; image() waits
+// for any that are not, or decodes on the spot what nobody asked for ahead. Without it (the
+// null renderer of headless runs), pixels are decoded only when asked for. A file whose
+// header cannot be read is decoded at once to learn its size, as before; a picture whose
+// header reads but whose body does not keeps its size and draws nothing.
+//
+// Memory: decoded pictures are kept across scene changes, so a screen visited again draws
+// at once, but only within a budget. After a scene change the platform calls trim() with the
+// scenes on the director's stack: pictures they do not name are dropped, least recently
+// drawn first, until the kept pixels fit the budget again. Pictures a live scene names are
+// never dropped, so a scene larger than the budget still draws whole.
 
 #include "engine/media/Bitmap.h"
 #include "engine/scene/Sprite.h"
 
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -24,24 +40,87 @@ namespace engine {
 
 class TextureCache : public ImageSizeProvider {
 public:
+    // Decoded pixels kept beyond what the scenes on screen use. The busiest scenes name
+    // 25-35 MB of pictures, and the screens a child goes back and forth between (level,
+    // sub-level, an activity and its mini-games) about twice that; 64 MB keeps that round
+    // trip decoded while the game stays well inside its 150 MB, GL copies included.
+    static constexpr size_t kBudgetBytes = size_t(64) << 20;
+    // Threads that decode ahead: enough to decode a new scene within a 0.5 s half-fade on a
+    // small phone, few enough to leave the main thread its core.
+    static constexpr int kDecodingThreads = 3;
+
+    explicit TextureCache(size_t budgetBytes = kBudgetBytes);
+    ~TextureCache() override;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
     std::optional<Size> imageSize(const std::string& name) override;
 
-    // The decoded image, decoded on first use; null when the file is missing or undecodable.
+    // The decoded image; null when the file is missing or undecodable.
     Bitmap* image(const std::string& name);
 
-    // True while the image is decoded and kept.
-    bool holds(const std::string& name) const { return m_images.count(name) != 0; }
+    // Whether learning a size starts decoding the pixels on the decoding threads.
+    void setDecodingAhead(bool ahead);
+    bool decodesAhead() const { return m_decodeAhead; }
 
-    // Drops every kept image that no node of the trees under `roots` names: sprites (buttons
-    // included), the sprites of progress bars and the textures of particle systems. Invisible
-    // nodes count: they may show again. Dropping an image destroys its bitmap unless someone
-    // else holds it, which releases its device copy.
-    void purgeUnused(const std::vector<const Node*>& roots);
+    // True while the image is decoded and kept.
+    bool holds(const std::string& name) const;
+    // True while it is kept or handed to the decoding threads.
+    bool holdsOrDecodes(const std::string& name) const;
+    // Bytes of decoded pixels kept now.
+    size_t bytesHeld() const { return m_bytesHeld; }
+    size_t budget() const { return m_budget; }
+    void setBudget(size_t bytes) { m_budget = bytes; }
+
+    // Drops decoded images that no node of the trees under `roots` names, least recently
+    // used first, until the rest fit the budget. Names counted: sprites (buttons included),
+    // the sprites of progress bars and the textures of particle systems; invisible nodes
+    // count, they may show again. Dropping an image destroys its bitmap unless someone else
+    // holds it, which releases its device copy; its size stays known.
+    void trim(const std::vector<const Node*>& roots);
 
 private:
-    std::unordered_map<std::string, Ref<Bitmap>> m_images;
-    // Names that failed to decode, so a missing file is not searched for on every frame.
+    struct Entry {
+        std::optional<Size> size;
+        Ref<Bitmap> bitmap;
+        bool queued = false; // handed to the decoding threads, result not taken yet
+        uint64_t lastUse = 0;
+    };
+
+    // Finds the file; false (reported once) when it is missing.
+    bool locate(const std::string& name, std::string& path);
+    Entry* decodeNow(const std::string& name, const std::string& path);
+    // Turns a decoded surface (taken over) into the entry's bitmap; false when it failed.
+    bool keep(const std::string& name, Entry& entry, SDL_Surface* surface);
+    void markFailed(const std::string& name, const char* reason);
+
+    // The decoding threads' side.
+    struct Job {
+        std::string name;
+        std::string path;
+    };
+    void queueDecode(const std::string& name, const std::string& path);
+    // The decoded surface of a queued job, decoding it here if no thread has started it.
+    SDL_Surface* takeDecoded(const std::string& name);
+    // Takes every finished decode into its entry.
+    void collectDecoded();
+    void decodeLoop();
+
+    size_t m_budget;
+    bool m_decodeAhead = false;
+    std::unordered_map<std::string, Entry> m_entries;
+    // Names that failed, so a missing file is not searched for on every frame.
     std::unordered_set<std::string> m_failed;
+    size_t m_bytesHeld = 0;
+    uint64_t m_useClock = 0;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;     // a job was queued, or the cache closes
+    std::condition_variable m_finished; // a job was decoded
+    std::deque<Job> m_jobs;
+    std::unordered_map<std::string, SDL_Surface*> m_decoded; // null: the decode failed
+    bool m_closing = false;
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace engine

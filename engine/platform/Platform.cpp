@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 namespace engine {
 
@@ -64,6 +65,15 @@ Platform::Platform(const PlatformOptions& options, const std::string& title)
         log(LogPriority::Error, "platform", "cannot open the window: %s", SDL_GetError());
         return;
     }
+    m_textures = std::make_shared<TextureCache>();
+    setImageSizeProvider(m_textures);
+    Director::instance().setFrameSize(windowSize());
+    if (!m_options.drawsFrames()) {
+        // Nothing will be drawn: no graphics context, and pictures are measured, not decoded.
+        m_renderer = std::make_unique<NullRenderer>();
+        log(LogPriority::Info, "platform", "video %s, no renderer", SDL_GetCurrentVideoDriver());
+        return;
+    }
     // Headless frames are only read back, never shown: waiting for vsync would only slow
     // the run down.
     const Uint32 rendererFlags =
@@ -79,13 +89,14 @@ Platform::Platform(const PlatformOptions& options, const std::string& title)
     if (SDL_GetRendererInfo(m_sdlRenderer, &info) == 0)
         log(LogPriority::Info, "platform", "video %s, renderer %s", SDL_GetCurrentVideoDriver(),
             info.name);
-    m_textures = std::make_shared<TextureCache>();
-    setImageSizeProvider(m_textures);
-    m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer, *m_textures);
-    Director::instance().setFrameSize(windowSize());
+    auto drawing = std::make_unique<SdlRenderer>(m_sdlRenderer, *m_textures);
+    m_drawing = drawing.get();
+    m_renderer = std::move(drawing);
+    m_textures->setDecodingAhead(true);
 }
 
 Platform::~Platform() {
+    m_drawing = nullptr;
     m_renderer.reset();
     if (m_textures && imageSizeProvider() == m_textures.get())
         setImageSizeProvider(nullptr);
@@ -171,7 +182,10 @@ void Platform::run() {
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     while (handleEvents() && !director.hasEnded() && !reachedTimeLimit()) {
         if (m_options.headless) {
+            const Uint64 begun = SDL_GetPerformanceCounter();
             step();
+            m_frameTimes.record(double(SDL_GetPerformanceCounter() - begun) * 1000 / ticksPerSecond,
+                                std::exchange(m_changedSinceFrame, false));
             continue;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -191,8 +205,12 @@ void Platform::run() {
         }
         m_renderer->drawFrame(director);
         m_renderer->present();
+        // The frame's work: its logic steps, the drawing and the presentation.
+        m_frameTimes.record(double(SDL_GetPerformanceCounter() - now) * 1000 / ticksPerSecond,
+                            std::exchange(m_changedSinceFrame, false));
     }
     takeDueScreenshots();
+    log(LogPriority::Info, "platform", "%s", m_frameTimes.report().c_str());
 }
 
 void Platform::step() {
@@ -206,21 +224,27 @@ void Platform::step() {
     }
     Director& director = Director::instance();
     director.tick(director.animationInterval());
-    purgeAfterSceneChange();
+    if (trimAfterSceneChange())
+        m_changedSinceFrame = true;
 }
 
-void Platform::purgeAfterSceneChange() {
+bool Platform::trimAfterSceneChange() {
     const Director& director = Director::instance();
     const Scene* shown = director.runningScene();
     const bool inTransition = director.isInTransition();
+    const size_t stackSize = director.sceneStackSize();
+    const bool changed =
+        shown != m_lastScene || inTransition != m_wasInTransition || stackSize != m_lastStackSize;
     if (shown != m_lastScene || (m_wasInTransition && !inTransition))
-        m_purgePending = true;
+        m_trimPending = true;
     m_lastScene = shown;
     m_wasInTransition = inTransition;
-    if (m_purgePending && m_textures && !inTransition && director.sceneStackSize() <= 1) {
-        m_textures->purgeUnused({shown});
-        m_purgePending = false;
+    m_lastStackSize = stackSize;
+    if (m_trimPending && m_textures && !inTransition && stackSize <= 1) {
+        m_textures->trim({shown});
+        m_trimPending = false;
     }
+    return changed;
 }
 
 // --- screenshots -----------------------------------------------------------------------------
@@ -238,10 +262,12 @@ void Platform::takeDueScreenshots() {
 }
 
 bool Platform::saveScreenshot(const std::string& path) {
-    if (!isReady())
+    if (!m_drawing) {
+        warnOnce("platform", "screenshots", "no screenshots: this run draws no frames");
         return false;
-    m_renderer->drawFrame(Director::instance());
-    Ref<Bitmap> frame = m_renderer->readFrame();
+    }
+    m_drawing->drawFrame(Director::instance());
+    Ref<Bitmap> frame = m_drawing->readFrame();
     return frame && savePng(*frame, path);
 }
 

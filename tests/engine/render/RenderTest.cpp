@@ -42,7 +42,8 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         Director::instance().reset();
         setAssetSearchPath({folder.path(), TEST_FONT_DIR});
-        textures = std::make_shared<TextureCache>();
+        // No budget: a trim drops every image that no scene names.
+        textures = std::make_shared<TextureCache>(0);
         setImageSizeProvider(textures);
         writeSolidPng(folder.file("ground.png"), 16, 16, kBackground);
         writeSolidPng(folder.file("white.png"), 32, 32, kWhite);
@@ -379,11 +380,11 @@ TEST_F(RenderTest, TexturesAreUploadedOnceReleasedOnPurgeAndRestoredAfterDeviceR
 
     red->removeFromParent();
     // The other red sprite still names red.png; only an image nobody names goes.
-    textures->purgeUnused({scene.get()});
+    textures->trim({scene.get()});
     EXPECT_EQ(renderer->textureCount(), 2u);
     scene->removeAllChildren();
     addSprite(scene, "blue.png", {512, 384})->setScale(8);
-    textures->purgeUnused({scene.get()});
+    textures->trim({scene.get()});
     EXPECT_EQ(renderer->textureCount(), 1u);
 
     renderer->handleDeviceReset();
