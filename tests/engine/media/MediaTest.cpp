@@ -198,15 +198,15 @@ TEST_F(MediaTest, SizesComeFromTheHeaderAndPixelsWhenDrawnOrDecodedAhead) {
 // comes out whole, whichever thread decoded it.
 TEST_F(MediaTest, DecodingAheadGivesEveryPictureItsOwnPixels) {
     constexpr int kPictures = 24;
+    auto picture = [](int i) { return std::to_string(i).append(".png"); };
     for (int i = 0; i < kPictures; ++i)
-        writeSolidPng(folder.file("p" + std::to_string(i) + ".png"), 8 + i, 8,
-                      {uint8_t(i * 10), 0, 0, 255});
+        writeSolidPng(folder.file(picture(i)), 8 + i, 8, {uint8_t(i * 10), 0, 0, 255});
     TextureCache cache;
     cache.setDecodingAhead(true);
     for (int i = 0; i < kPictures; ++i)
-        ASSERT_TRUE(cache.imageSize("p" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(cache.imageSize(picture(i)));
     for (int i = kPictures - 1; i >= 0; --i) {
-        const Bitmap* bitmap = cache.image("p" + std::to_string(i) + ".png");
+        const Bitmap* bitmap = cache.image(picture(i));
         ASSERT_NE(bitmap, nullptr) << i;
         EXPECT_EQ(bitmap->width(), 8 + i);
         EXPECT_EQ(bitmap->pixelAt(7, 7), packRgba(uint8_t(i * 10), 0, 0, 255)) << i;
