@@ -85,8 +85,16 @@ Ref<Bitmap> Bitmap::fromSurface(SDL_Surface* surface) {
     return adoptSurface(converted);
 }
 
+void Bitmap::releasePixels() {
+    SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    std::vector<uint8_t>().swap(m_pixels);
+    m_data = nullptr;
+    m_size = 0;
+}
+
 uint32_t Bitmap::pixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (!m_data || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return 0;
     const uint8_t* p = m_data + (size_t(y) * size_t(m_width) + size_t(x)) * 4;
     return packRgba(p[0], p[1], p[2], p[3]);

@@ -34,8 +34,13 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // width x height x 4 bytes.
+    // width x height x 4 bytes; empty once released.
     std::span<const uint8_t> pixels() const { return {m_data, m_size}; }
+    bool hasPixels() const { return m_data != nullptr; }
+    // Frees the pixels (a device copy is all that is needed); width, height and id stay.
+    void releasePixels();
+    // width x height x 4, whether the pixels are here or not.
+    size_t byteSize() const { return size_t(m_width) * size_t(m_height) * 4; }
     // The pixel at (x, y), counted from the top-left corner.
     uint32_t pixelAt(int x, int y) const;
     // Unique in the process and never reused, so it can key device copies.

@@ -65,20 +65,10 @@ SDL_Surface* decodeFile(const std::string& path) {
 
 } // namespace
 
-TextureCache::TextureCache(size_t budgetBytes) : m_budget(budgetBytes) {}
+TextureCache::TextureCache(size_t budgetBytes)
+    : m_budget(budgetBytes), m_loader(kDecodingThreads, decodeFile, SDL_FreeSurface) {}
 
-TextureCache::~TextureCache() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_closing = true;
-        m_jobs.clear();
-    }
-    m_wake.notify_all();
-    for (std::thread& thread : m_threads)
-        thread.join();
-    for (auto& [name, surface] : m_decoded)
-        SDL_FreeSurface(surface);
-}
+TextureCache::~TextureCache() = default;
 
 void TextureCache::setDecodingAhead(bool ahead) {
     m_decodeAhead = ahead;
@@ -136,7 +126,7 @@ Bitmap* TextureCache::image(const std::string& name) {
         return nullptr;
     if (it != m_entries.end() && it->second.queued) {
         it->second.queued = false;
-        return keep(name, it->second, takeDecoded(name)) ? it->second.bitmap.get() : nullptr;
+        return keep(name, it->second, m_loader.take(name)) ? it->second.bitmap.get() : nullptr;
     }
     std::string path;
     if (!locate(name, path))
@@ -158,18 +148,29 @@ bool TextureCache::keep(const std::string& name, Entry& entry, SDL_Surface* surf
     }
     entry.size = Size(float(bitmap->width()), float(bitmap->height()));
     entry.lastUse = ++m_useClock;
-    m_bytesHeld += bitmap->pixels().size();
+    m_bytesHeld += bitmap->byteSize();
     entry.bitmap = std::move(bitmap);
     return true;
 }
 
+bool TextureCache::isReady(const std::string& name) {
+    auto it = m_entries.find(name);
+    return it == m_entries.end() || !it->second.queued || m_loader.isFinished(name);
+}
+
+void TextureCache::forget(Entry& entry) {
+    m_bytesHeld -= entry.bitmap->byteSize();
+    entry.bitmap = nullptr;
+}
+
+void TextureCache::dropImagesWithoutPixels() {
+    for (auto& [name, entry] : m_entries)
+        if (entry.bitmap && !entry.bitmap->hasPixels())
+            forget(entry);
+}
+
 void TextureCache::collectDecoded() {
-    std::unordered_map<std::string, SDL_Surface*> decoded;
-    {
-        const std::lock_guard lock(m_mutex);
-        decoded.swap(m_decoded);
-    }
-    for (auto& [name, surface] : decoded) {
+    for (auto& [name, surface] : m_loader.takeFinished()) {
         auto it = m_entries.find(name);
         if (it == m_entries.end() || !it->second.queued) {
             SDL_FreeSurface(surface);
@@ -197,8 +198,7 @@ void TextureCache::trim(const std::vector<const Node*>& roots) {
     for (auto& [lastUse, entry] : unused) {
         if (m_bytesHeld <= m_budget)
             break;
-        m_bytesHeld -= entry->bitmap->pixels().size();
-        entry->bitmap = nullptr;
+        forget(*entry);
     }
 }
 
@@ -209,51 +209,7 @@ void TextureCache::queueDecode(const std::string& name, const std::string& path)
     if (entry.bitmap || entry.queued)
         return;
     entry.queued = true;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_jobs.push_back({name, path});
-        // Threads start with the first picture to decode: a cache that never decodes ahead
-        // (tests, headless runs) has none.
-        if (m_threads.size() < size_t(kDecodingThreads) && m_threads.size() < m_jobs.size())
-            m_threads.emplace_back([this] { decodeLoop(); });
-    }
-    m_wake.notify_one();
-}
-
-SDL_Surface* TextureCache::takeDecoded(const std::string& name) {
-    std::string path;
-    {
-        std::unique_lock lock(m_mutex);
-        auto queued = std::find_if(m_jobs.begin(), m_jobs.end(),
-                                   [&](const Job& job) { return job.name == name; });
-        if (queued != m_jobs.end()) {
-            // Not started: decoding it here is quicker than waiting behind the others.
-            path = std::move(queued->path);
-            m_jobs.erase(queued);
-        } else {
-            m_finished.wait(lock, [&] { return m_decoded.count(name) != 0; });
-            SDL_Surface* surface = m_decoded[name];
-            m_decoded.erase(name);
-            return surface;
-        }
-    }
-    return decodeFile(path);
-}
-
-void TextureCache::decodeLoop() {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [&] { return m_closing || !m_jobs.empty(); });
-        if (m_closing)
-            return;
-        Job job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        lock.unlock();
-        SDL_Surface* surface = decodeFile(job.path);
-        lock.lock();
-        m_decoded[job.name] = surface;
-        m_finished.notify_all();
-    }
+    m_loader.queue(name, path);
 }
 
 } // namespace engine

@@ -17,21 +17,20 @@
 // header cannot be read is decoded at once to learn its size, as before; a picture whose
 // header reads but whose body does not keeps its size and draws nothing.
 //
-// Memory: decoded pictures are kept across scene changes, so a screen visited again draws
+// Memory: once the renderer has uploaded a picture, the pixels in memory are released and
+// only its device copy remains (on a machine without a GPU that is memory too). Decoded
+// pictures are kept across scene changes, so a screen visited again draws
 // at once, but only within a budget. After a scene change the platform calls trim() with the
 // scenes on the director's stack: pictures they do not name are dropped, least recently
 // drawn first, until the kept pixels fit the budget again. Pictures a live scene names are
 // never dropped, so a scene larger than the budget still draws whole.
 
+#include "engine/core/BackgroundLoader.h"
 #include "engine/media/Bitmap.h"
 #include "engine/scene/Sprite.h"
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -56,8 +55,17 @@ public:
 
     std::optional<Size> imageSize(const std::string& name) override;
 
-    // The decoded image; null when the file is missing or undecodable.
+    // The decoded image; null when the file is missing or undecodable. Waits for the decoding
+    // threads when they are on it.
     Bitmap* image(const std::string& name);
+    // True when image() would not wait: the picture is decoded, failed, or not asked ahead.
+    bool isReady(const std::string& name);
+    // Pictures handed to the decoding threads and not finished yet.
+    size_t decodesUnderWay() { return m_loader.unfinished(); }
+
+    // The device lost its copies: images whose pixels were released are dropped, to be
+    // decoded again when they are next drawn.
+    void dropImagesWithoutPixels();
 
     // Whether learning a size starts decoding the pixels on the decoding threads.
     void setDecodingAhead(bool ahead);
@@ -67,7 +75,7 @@ public:
     bool holds(const std::string& name) const;
     // True while it is kept or handed to the decoding threads.
     bool holdsOrDecodes(const std::string& name) const;
-    // Bytes of decoded pixels kept now.
+    // Bytes of the pictures kept now, decoded in memory or uploaded to the device.
     size_t bytesHeld() const { return m_bytesHeld; }
     size_t budget() const { return m_budget; }
     void setBudget(size_t bytes) { m_budget = bytes; }
@@ -93,18 +101,11 @@ private:
     // Turns a decoded surface (taken over) into the entry's bitmap; false when it failed.
     bool keep(const std::string& name, Entry& entry, SDL_Surface* surface);
     void markFailed(const std::string& name, const char* reason);
-
-    // The decoding threads' side.
-    struct Job {
-        std::string name;
-        std::string path;
-    };
-    void queueDecode(const std::string& name, const std::string& path);
-    // The decoded surface of a queued job, decoding it here if no thread has started it.
-    SDL_Surface* takeDecoded(const std::string& name);
-    // Takes every finished decode into its entry.
+    // Takes every decode finished ahead into its entry.
     void collectDecoded();
-    void decodeLoop();
+    void queueDecode(const std::string& name, const std::string& path);
+    // Drops the entry's bitmap; its size stays known.
+    void forget(Entry& entry);
 
     size_t m_budget;
     bool m_decodeAhead = false;
@@ -113,14 +114,8 @@ private:
     std::unordered_set<std::string> m_failed;
     size_t m_bytesHeld = 0;
     uint64_t m_useClock = 0;
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;     // a job was queued, or the cache closes
-    std::condition_variable m_finished; // a job was decoded
-    std::deque<Job> m_jobs;
-    std::unordered_map<std::string, SDL_Surface*> m_decoded; // null: the decode failed
-    bool m_closing = false;
-    std::vector<std::thread> m_threads;
+    // Declared last: destroyed first, its threads stopped before the rest goes.
+    BackgroundLoader<SDL_Surface*> m_loader;
 };
 
 } // namespace engine

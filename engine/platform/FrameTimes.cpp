@@ -35,12 +35,13 @@ void FrameTimes::Group::add(double milliseconds) {
 
 void FrameTimes::record(double milliseconds, bool sceneChanged) {
     m_all.add(milliseconds);
-    if (m_seenSceneChange)
+    if (sceneChanged && m_sceneChangesSeen < 2)
+        ++m_sceneChangesSeen;
+    if (m_sceneChangesSeen == 2)
         m_afterFirst.add(milliseconds);
     // The frame of the change and the next one, which draws the new scene first.
     if (sceneChanged || m_previousChanged)
         m_sceneChanges.add(milliseconds);
-    m_seenSceneChange = m_seenSceneChange || sceneChanged;
     m_previousChanged = sceneChanged;
 }
 

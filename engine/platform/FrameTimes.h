@@ -6,10 +6,10 @@
 // the drawing and the presentation of one frame; headless: one logic step) and logs a summary
 // at the end of the run.
 //
-// Frames are counted three ways: all of them; those after the first scene change (the first
-// screen loads the game, which may take longer); and the frames of scene changes — the frame
-// in which the shown scene, the transition or the scene stack changed and the frame after it,
-// the first to draw the new state — since that is where loading work lands.
+// Frames are counted three ways: all of them; those from when the first screen is left (it
+// loads the game, which may take longer; its own appearance is the first change); and the frames of
+// scene changes — the frame in which the shown scene, the transition or the scene stack changed and
+// the frame after it, the first to draw the new state — since that is where loading work lands.
 
 #include <array>
 #include <cstdint>
@@ -29,7 +29,7 @@ public:
     };
 
     // One frame's main-thread work; `sceneChanged` when the shown scene, the transition or
-    // the scene stack changed during it.
+    // the scene stack changed during it (the first scene appearing counts).
     void record(double milliseconds, bool sceneChanged);
 
     Summary all() const { return summarise(m_all); }
@@ -57,7 +57,7 @@ private:
     Group m_all;
     Group m_afterFirst;
     Group m_sceneChanges;
-    bool m_seenSceneChange = false;
+    int m_sceneChangesSeen = 0; // counted up to 2: the first screen shown, then left
     bool m_previousChanged = false;
 };
 

@@ -13,6 +13,18 @@ namespace engine {
 
 namespace {
 
+// Uploading a new scene's pictures ahead of its first frame takes at most this much of a
+// frame's time, so the frames before it keep their pace.
+constexpr double kUploadMillisecondsPerFrame = 6;
+// The longest the last frame stays on screen while a new one's pictures are decoded and
+// uploaded (half a second): past it the frame is drawn, waiting for what is missing.
+constexpr int kMostFramesHeld = 30;
+
+double elapsedMs(Uint64 since) {
+    return double(SDL_GetPerformanceCounter() - since) * 1000 /
+           double(SDL_GetPerformanceFrequency());
+}
+
 // The game's hooks, when there is a game (tests may run a platform without one).
 void notifyBackground(BackgroundTracker::Change change) {
     Application* application = Application::instance();
@@ -203,14 +215,32 @@ void Platform::run() {
             SDL_Delay(1);
             continue;
         }
+        if (m_changedSinceFrame)
+            m_preparing = true;
+        if (!readyToDraw()) {
+            // The last frame stays on screen while the new one's pictures load.
+            m_frameTimes.record(elapsedMs(now), std::exchange(m_changedSinceFrame, false));
+            continue;
+        }
         m_renderer->drawFrame(director);
         m_renderer->present();
         // The frame's work: its logic steps, the drawing and the presentation.
-        m_frameTimes.record(double(SDL_GetPerformanceCounter() - now) * 1000 / ticksPerSecond,
-                            std::exchange(m_changedSinceFrame, false));
+        m_frameTimes.record(elapsedMs(now), std::exchange(m_changedSinceFrame, false));
     }
     takeDueScreenshots();
     log(LogPriority::Info, "platform", "%s", m_frameTimes.report().c_str());
+}
+
+bool Platform::readyToDraw() {
+    if (!m_drawing || (!m_preparing && m_textures->decodesUnderWay() == 0))
+        return true;
+    if (m_drawing->prepareFrame(Director::instance(), kUploadMillisecondsPerFrame) ||
+        ++m_heldFrames > kMostFramesHeld) {
+        m_preparing = false;
+        m_heldFrames = 0;
+        return true;
+    }
+    return false;
 }
 
 void Platform::step() {

@@ -14,7 +14,9 @@
 // once the director shows a single scene (no transition, nothing covered by a pushed scene),
 // it is trimmed back to its budget, keeping every image that scene names. When frames are
 // drawn the cache decodes ahead on its own threads, so a new scene's pictures are decoded
-// while the transition to it still shows the old one.
+// while the transition to it still shows the old one; in a window, after a scene change the
+// frames wait (the last one stays on screen, up to half a second) until what the next frame
+// shows is decoded and uploaded, a few milliseconds of uploads per frame.
 //
 // Renderer: frames are drawn with SDL's renderer (OpenGL where present) in a window, and
 // headless only when screenshots are asked for (PlatformOptions::drawsFrames); otherwise a
@@ -75,6 +77,10 @@ public:
 
 private:
     void takeDueScreenshots();
+    // Whether to draw now: false while the pictures of a frame after a scene change are being
+    // decoded or uploaded (for a while at most), so the last frame stays on screen instead of
+    // the main thread waiting for them.
+    bool readyToDraw();
     // Trims the texture cache after a scene change; true when the shown scene, the
     // transition or the scene stack changed in this step.
     bool trimAfterSceneChange();
@@ -102,6 +108,8 @@ private:
     size_t m_lastStackSize = 0;
     bool m_trimPending = false;
     bool m_changedSinceFrame = false; // a scene change in the steps of the frame under way
+    bool m_preparing = false;         // a frame after a scene change is being got ready
+    int m_heldFrames = 0;             // frames not drawn while it is
 
     FrameTimes m_frameTimes;
 };

@@ -363,12 +363,12 @@ TEST_F(PlatformTest, FramesAreDrawnInAWindowOrForScreenshotsOnly) {
     }
 }
 
-// Frames of 1 to 100 ms in steps of 1 ms, and then one of 200 ms, with a scene change at
-// the 10th frame.
+// Frames of 1 to 100 ms in steps of 1 ms, and then one of 200 ms; the first screen shows in
+// the first frame and is left in the 10th.
 TEST(FrameTimesTest, CountsHitchesWorstAndPercentileInEachGroup) {
     FrameTimes times;
     for (int ms = 1; ms <= 100; ++ms)
-        times.record(ms - 0.05, ms == 10);
+        times.record(ms - 0.05, ms == 1 || ms == 10);
     times.record(200, false);
 
     const FrameTimes::Summary all = times.all();
@@ -380,9 +380,10 @@ TEST(FrameTimesTest, CountsHitchesWorstAndPercentileInEachGroup) {
     EXPECT_NEAR(all.percentile99Ms, 100.0, 0.1);
 
     const FrameTimes::Summary after = times.afterFirstScene();
-    EXPECT_EQ(after.frames, 91u); // the 11th frame on
+    EXPECT_EQ(after.frames, 92u); // the 10th frame on
+    EXPECT_NEAR(after.percentile99Ms, 100.0, 0.1);
     const FrameTimes::Summary changes = times.sceneChanges();
-    EXPECT_EQ(changes.frames, 2u); // the frame of the change and the first after it
+    EXPECT_EQ(changes.frames, 4u); // the frames of the changes and the first after each
     EXPECT_NEAR(changes.worstMs, 10.95, 1e-9);
     EXPECT_NEAR(changes.percentile99Ms, 10.95, 1e-9);
 

@@ -366,6 +366,29 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A frame is got ready ahead: the pictures it shows are uploaded within the time given, the
+// hidden ones wait until they show, and the frame is ready only once all are there.
+TEST_F(RenderTest, PreparingAFrameUploadsWhatItShowsWithinTheTimeGiven) {
+    open("software", 64, 48);
+    textures->setDecodingAhead(true);
+    Ref<Scene> scene = Scene::create();
+    addSprite(scene, "red.png", {100, 100});
+    addSprite(scene, "blue.png", {200, 100});
+    addSprite(scene, "white.png", {300, 100})->setVisible(false);
+    Director::instance().runWithScene(scene);
+    Director& director = Director::instance();
+
+    // No time at all: nothing is uploaded (the decoding threads may still be on it too).
+    EXPECT_FALSE(renderer->prepareFrame(director, 0));
+    EXPECT_EQ(renderer->textureUploads(), 0u);
+    while (textures->decodesUnderWay() > 0)
+        SDL_Delay(1);
+    EXPECT_TRUE(renderer->prepareFrame(director, 1000));
+    EXPECT_EQ(renderer->textureUploads(), 2u);
+    draw();
+    EXPECT_EQ(renderer->textureUploads(), 2u);
+}
+
 TEST_F(RenderTest, TexturesAreUploadedOnceReleasedOnPurgeAndRestoredAfterDeviceReset) {
     open("software", 64, 48);
     Ref<Scene> scene = Scene::create();
@@ -377,6 +400,9 @@ TEST_F(RenderTest, TexturesAreUploadedOnceReleasedOnPurgeAndRestoredAfterDeviceR
     draw();
     EXPECT_EQ(renderer->textureUploads(), 2u);
     EXPECT_EQ(renderer->textureCount(), 2u);
+    // Uploaded, a picture's pixels live on the device only.
+    EXPECT_FALSE(textures->image("red.png")->hasPixels());
+    EXPECT_EQ(textures->bytesHeld(), 2u * 16 * 16 * 4);
 
     red->removeFromParent();
     // The other red sprite still names red.png; only an image nobody names goes.
