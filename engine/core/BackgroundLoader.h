@@ -81,6 +81,19 @@ public:
         return m_decode(path);
     }
 
+    // Takes `name` off the queue if no thread has started it; false when one has (its result
+    // is then still to be taken).
+    bool cancel(const std::string& name) {
+        const std::lock_guard lock(m_mutex);
+        auto queued = std::find_if(m_jobs.begin(), m_jobs.end(),
+                                   [&](const Job& job) { return job.name == name; });
+        if (queued == m_jobs.end())
+            return false;
+        m_jobs.erase(queued);
+        --m_unfinished;
+        return true;
+    }
+
     // Every result finished and not taken yet, by name.
     std::vector<std::pair<std::string, Result>> takeFinished() {
         std::unordered_map<std::string, Result> done;
