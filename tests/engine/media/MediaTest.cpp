@@ -302,6 +302,47 @@ void writeStillParticles(const TempFolder& folder, const std::string& name) {
                                         "</dict></plist>";
 }
 
+// Systems made from one file share its definition; a file changed on disk is read again.
+TEST_F(MediaTest, ParticleFilesAreParsedOnceAndShared) {
+    writeStillParticles(folder, "still.plist");
+    Ref<ParticleSystem> first = ParticleSystem::create("still.plist");
+    Ref<ParticleSystem> second = ParticleSystem::create("still.plist");
+    EXPECT_EQ(&first->emitter().definition(), &second->emitter().definition());
+    EXPECT_EQ(first->emitter().capacity(), 100);
+
+    std::ofstream(folder.file("still.plist"))
+        << "<plist><dict><key>maxParticles</key><integer>7</integer></dict></plist>";
+    EXPECT_EQ(ParticleSystem::create("still.plist")->emitter().capacity(), 7);
+    EXPECT_EQ(first->emitter().capacity(), 100);
+}
+
+// A one-shot system made stopped waits for its start, bursts, and leaves its parent once its
+// last particle has died; one left to the game stays.
+TEST_F(MediaTest, FinishedOneShotSystemRemovesItselfWhenAskedTo) {
+    std::ofstream(folder.file("burst.plist")) << "<plist><dict>"
+                                                 "<key>maxParticles</key><integer>10</integer>"
+                                                 "<key>duration</key><real>0.1</real>"
+                                                 "<key>particleLifespan</key><real>0.5</real>"
+                                                 "<key>emissionRate</key><real>60</real>"
+                                                 "</dict></plist>";
+    Ref<Scene> scene = Scene::create();
+    Director::instance().runWithScene(scene);
+    Ref<ParticleSystem> removing =
+        ParticleSystem::create("burst.plist", ParticlePositionType::Free, EmitterStart::Stopped);
+    removing->setAutoRemoveOnFinish(true);
+    Ref<ParticleSystem> staying = ParticleSystem::create("burst.plist");
+    scene->addChild(removing);
+    scene->addChild(staying);
+    frames(120);
+    EXPECT_EQ(removing->parent(), scene.get()) << "not started yet";
+    removing->resetSystem();
+    frames(10);
+    EXPECT_GT(removing->emitter().particleCount(), 0);
+    frames(60);
+    EXPECT_EQ(removing->parent(), nullptr);
+    EXPECT_EQ(staying->parent(), scene.get());
+}
+
 // World positions of the live particles, as the renderer draws them.
 std::vector<Vec2> worldPositions(const ParticleSystem& system) {
     std::vector<Vec2> points;
