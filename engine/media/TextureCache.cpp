@@ -184,22 +184,24 @@ void TextureCache::collectDecoded() {
 void TextureCache::trim(const std::vector<const Node*>& roots) {
     // Pictures decoded ahead and never drawn (a hidden popup's) count like any other.
     collectDecoded();
-    if (m_bytesHeld <= m_budget)
-        return;
-    std::unordered_set<std::string> used;
-    for (const Node* root : roots)
-        collectImageNames(root, used);
-    std::vector<std::pair<uint64_t, Entry*>> unused;
-    for (auto& [name, entry] : m_entries)
-        if (entry.bitmap && !used.count(name))
-            unused.emplace_back(entry.lastUse, &entry);
-    std::sort(unused.begin(), unused.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [lastUse, entry] : unused) {
-        if (m_bytesHeld <= m_budget)
-            break;
-        forget(*entry);
+    if (m_bytesHeld > m_budget) {
+        std::unordered_set<std::string> used;
+        for (const Node* root : roots)
+            collectImageNames(root, used);
+        std::vector<std::pair<uint64_t, Entry*>> unused;
+        for (auto& [name, entry] : m_entries)
+            if (entry.bitmap && !used.count(name))
+                unused.emplace_back(entry.lastUse, &entry);
+        std::sort(unused.begin(), unused.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [lastUse, entry] : unused) {
+            if (m_bytesHeld <= m_budget)
+                break;
+            forget(*entry);
+        }
     }
+    log(LogPriority::Debug, "media", "pictures kept after a scene change: %.1f MB",
+        double(m_bytesHeld) / (1 << 20));
 }
 
 // --- decoding ahead --------------------------------------------------------------------------

@@ -39,11 +39,12 @@ namespace engine {
 
 class TextureCache : public ImageSizeProvider {
 public:
-    // Decoded pixels kept beyond what the scenes on screen use. The busiest scenes name
-    // 25-35 MB of pictures, and the screens a child goes back and forth between (level,
-    // sub-level, an activity and its mini-games) about twice that; 64 MB keeps that round
-    // trip decoded while the game stays well inside its 150 MB, GL copies included.
-    static constexpr size_t kBudgetBytes = size_t(64) << 20;
+    // Pictures kept beyond what the scenes on screen use. The game's budget is 150 MB for the
+    // whole process, and without a GPU about 80 MB of it goes to the JVM and the software
+    // renderer's code before the first picture, 12 MB to the decoded sounds and 20 MB to the
+    // pictures of the busiest scene; 32 MB keeps the screens around it (the level screens,
+    // the exit popup's backdrop, the last mini-game) decoded for the child's way back.
+    static constexpr size_t kBudgetBytes = size_t(32) << 20;
     // Threads that decode ahead: enough to decode a new scene within a 0.5 s half-fade on a
     // small phone, few enough to leave the main thread its core.
     static constexpr int kDecodingThreads = 3;

@@ -5,6 +5,9 @@
 #include "engine/media/Label.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -52,6 +55,13 @@ void applyContextAttributes() {
 
 Platform::Platform(const PlatformOptions& options, const std::string& title)
     : m_options(options), m_shotsDue(options.screenshotTimes) {
+#ifdef __GLIBC__
+    // Pictures of a megabyte or more come and go with the scenes. glibc raises its threshold
+    // for giving blocks their own pages each time such a block is freed, after which they come
+    // from the heap and freed pictures are never handed back to the system: the process would
+    // only grow. A fixed threshold keeps every large block on pages of its own.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::sort(m_shotsDue.begin(), m_shotsDue.end());
     if (m_options.headless) {
         // Defaults only: a driver named in the environment (dummy, to force the software
