@@ -39,11 +39,12 @@ namespace engine {
 
 class TextureCache : public ImageSizeProvider {
 public:
-    // Pictures kept beyond what the scenes on screen use. The game's budget is 150 MB for the
-    // whole process, and without a GPU about 80 MB of it goes to the JVM and the software
-    // renderer's code before the first picture, 12 MB to the decoded sounds and 20 MB to the
-    // pictures of the busiest scene; 32 MB keeps the screens around it (the level screens,
-    // the exit popup's backdrop, the last mini-game) decoded for the child's way back.
+    // Pictures kept beyond what the scenes on screen use: a screen left behind keeps its
+    // pictures, so going back to it (the level screens, the exit popup's backdrop, the last
+    // mini-game) decodes nothing. 32 MB is about one busy scene's worth. It is no larger
+    // because memory is what the game has least of: 150 MB for the whole process, and on a
+    // machine without a GPU the JVM's and the software renderer's code take about 120 MB of
+    // it before the first picture.
     static constexpr size_t kBudgetBytes = size_t(32) << 20;
     // Threads that decode ahead: enough to decode a new scene within a 0.5 s half-fade on a
     // small phone, few enough to leave the main thread its core.
