@@ -99,8 +99,14 @@ bool TextureCache::locate(const std::string& name, std::string& path) {
 }
 
 std::optional<Size> TextureCache::imageSize(const std::string& name) {
-    if (auto it = m_entries.find(name); it != m_entries.end() && it->second.size)
+    if (auto it = m_entries.find(name); it != m_entries.end() && it->second.size) {
+        // A picture dropped at a trim and asked for again (a screen visited once more) is
+        // decoded ahead again, as it was the first time.
+        if (m_decodeAhead && !it->second.bitmap && !it->second.queued)
+            if (std::string path = resolveAssetPath(name); !path.empty())
+                queueDecode(name, path);
         return it->second.size;
+    }
     if (name.empty() || m_failed.count(name))
         return std::nullopt;
     std::string path;

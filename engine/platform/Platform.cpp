@@ -5,12 +5,12 @@
 #include "engine/media/Label.h"
 
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <cstdio>
 #include <filesystem>
 #include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -206,8 +206,7 @@ void Platform::run() {
         if (m_options.headless) {
             const Uint64 begun = SDL_GetPerformanceCounter();
             step();
-            m_frameTimes.record(double(SDL_GetPerformanceCounter() - begun) * 1000 / ticksPerSecond,
-                                std::exchange(m_changedSinceFrame, false));
+            m_frameTimes.record(elapsedMs(begun), std::exchange(m_changedSinceFrame, false));
             continue;
         }
         const Uint64 now = SDL_GetPerformanceCounter();

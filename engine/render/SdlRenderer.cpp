@@ -237,9 +237,9 @@ void SdlRenderer::prepareImage(const std::string& name, uint64_t deadline, bool&
         ready = false;
         return;
     }
-    const Bitmap* bitmap = m_cache.image(name);
-    if (!bitmap || m_textures.count(bitmap->id()))
+    if (m_cache.holds(name) && m_textures.count(m_cache.image(name)->id()))
         return;
+    // Uploading (and decoding, for a picture nobody decoded ahead) is what the time is for.
     if (SDL_GetPerformanceCounter() >= deadline) {
         ready = false;
         return;

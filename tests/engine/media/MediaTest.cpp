@@ -191,6 +191,15 @@ TEST_F(MediaTest, SizesComeFromTheHeaderAndPixelsWhenDrawnOrDecodedAhead) {
         ASSERT_NE(bitmap, nullptr);
         EXPECT_EQ(bitmap->pixelAt(29, 9), packRgba(0, 0, 255, 255));
         EXPECT_EQ(cache.bytesHeld(), 30u * 10u * 4u);
+        if (ahead) {
+            // Dropped at a trim and measured again, as a screen visited again does: it is
+            // decoded ahead again.
+            cache.setBudget(0);
+            cache.trim({});
+            ASSERT_FALSE(cache.holds("wide.png"));
+            cache.imageSize("wide.png");
+            EXPECT_TRUE(cache.holdsOrDecodes("wide.png"));
+        }
     }
 }
 
