@@ -71,8 +71,8 @@ struct SdlAudioEngine::Device {
 
     Device() : channelIds(kInitialChannels, 0), channelGains(kInitialChannels, 1.0f) {
         Mix_AllocateChannels(kInitialChannels);
-        loader = std::make_unique<BackgroundLoader<Mix_Chunk*>>(kEffectDecodingThreads,
-                                                                decodeEffect, Mix_FreeChunk);
+        loader = std::make_unique<BackgroundLoader<Mix_Chunk*>>(
+            kEffectDecodingThreads, decodeEffect, Mix_FreeChunk, SDL_TLSCleanup);
         for (const char* extension : {".mp3", ".wav"})
             for (const std::string& file : assetNamesEndingWith(extension)) {
                 const std::string path = resolveAssetPath(file);

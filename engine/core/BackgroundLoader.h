@@ -7,7 +7,9 @@
 // started it yet (quicker than waiting behind the others).
 //
 // `Result` is a handle the decode function returns (a pointer; null for a failed decode). A
-// result that is never taken is handed to `discard` when the loader is destroyed. Threads are
+// result that is never taken is handed to `discard` when the loader is destroyed. Each thread
+// calls `threadEnd` as it ends, for the decoders' per-thread state (SDL keeps its error text
+// per thread, and frees it only when told). Threads are
 // started with the first job, up to the number given, so a loader that is never used costs
 // nothing. Every member is called from one thread (the main thread); only `decode` runs on
 // the loader's threads.
@@ -29,10 +31,11 @@ template <typename Result> class BackgroundLoader {
 public:
     using Decode = std::function<Result(const std::string& path)>;
     using Discard = std::function<void(Result)>;
+    using ThreadEnd = std::function<void()>;
 
-    BackgroundLoader(int threads, Decode decode, Discard discard)
+    BackgroundLoader(int threads, Decode decode, Discard discard, ThreadEnd threadEnd)
         : m_maxThreads(size_t(std::max(1, threads))), m_decode(std::move(decode)),
-          m_discard(std::move(discard)) {}
+          m_discard(std::move(discard)), m_threadEnd(std::move(threadEnd)) {}
 
     ~BackgroundLoader() {
         {
@@ -56,7 +59,10 @@ public:
             m_jobs.push_back({name, path});
             ++m_unfinished;
             if (m_threads.size() < m_maxThreads && m_threads.size() < m_jobs.size())
-                m_threads.emplace_back([this] { work(); });
+                m_threads.emplace_back([this] {
+                    work();
+                    m_threadEnd();
+                });
         }
         m_wake.notify_one();
     }
@@ -142,6 +148,7 @@ private:
     const size_t m_maxThreads;
     const Decode m_decode;
     const Discard m_discard;
+    const ThreadEnd m_threadEnd;
     std::mutex m_mutex;
     std::condition_variable m_wake;     // a job was queued, or the loader closes
     std::condition_variable m_finished; // a job was decoded

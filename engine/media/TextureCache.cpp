@@ -66,7 +66,8 @@ SDL_Surface* decodeFile(const std::string& path) {
 } // namespace
 
 TextureCache::TextureCache(size_t budgetBytes)
-    : m_budget(budgetBytes), m_loader(kDecodingThreads, decodeFile, SDL_FreeSurface) {}
+    : m_budget(budgetBytes),
+      m_loader(kDecodingThreads, decodeFile, SDL_FreeSurface, SDL_TLSCleanup) {}
 
 TextureCache::~TextureCache() = default;
 
