@@ -30,6 +30,22 @@ void setUpServices(const PlatformOptions& options) {
                         : options.dataDir);
 }
 
+// SDL's video and the graphics library it loads stay with the process once a window has
+// opened. Quitting them after each run would unload and load the graphics library again on the
+// next one, and each load takes thread-local keys that are never given back: a process has
+// 1,024 of them, so the game's in-process restarts (the monkey's, a host that starts it again)
+// would end in a crash after about a thousand. The extra references taken here make the
+// platform's own shutdown of video a release of its reference only.
+void keepVideoForTheProcess() {
+    static bool kept = false;
+    if (kept)
+        return;
+    kept = true;
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // Fails harmlessly on a video driver without OpenGL (dummy): there is nothing to keep.
+    SDL_GL_LoadLibrary(nullptr);
+}
+
 std::string windowTitle() {
     const GLView* view = currentGLView();
     return view && !view->name.empty() ? view->name : "game";
@@ -53,6 +69,7 @@ int runGame(NativeStartFunction start, void* env, const PlatformOptions& options
     {
         Platform platform(options, windowTitle());
         if (platform.isReady()) {
+            keepVideoForTheProcess();
             setAudioEngine(std::make_unique<SdlAudioEngine>());
             application->applicationDidFinishLaunching();
             SDL_SetWindowTitle(platform.window(), windowTitle().c_str());
@@ -65,7 +82,6 @@ int runGame(NativeStartFunction start, void* env, const PlatformOptions& options
         setAudioEngine(nullptr);
     }
     closeSharedStore();
-    SDL_Quit();
     return status;
 }
 

@@ -22,8 +22,10 @@
 //      its GL view there);
 //   6. the main loop (Platform::run) until the window closes, the director ends or the
 //      options' game-time limit is reached; background and foreground hooks on the way;
-//   7. shutdown: the director's scenes are released, then the sound device, the store, the
-//      window and SDL. The Application object stays the game's to keep or destroy.
+//   7. shutdown: the director's scenes are released, then the sound device, the store and the
+//      window. SDL's video and its graphics library stay loaded for the life of the process,
+//      so that runGame can be called again and again in one process (a restart of the game)
+//      and leave nothing behind. The Application object stays the game's to keep or destroy.
 
 #include "engine/platform/Options.h"
 
