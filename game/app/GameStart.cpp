@@ -71,6 +71,8 @@ public:
         if (!m_folder.empty())
             std::filesystem::remove_all(m_folder, error);
     }
+    // Whether the run's folder is this scratch folder (not one the caller gave).
+    bool isScratch() const { return !m_folder.empty(); }
     ScratchDataFolder(const ScratchDataFolder&) = delete;
     ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
 
@@ -126,6 +128,9 @@ int runMonkey(engine::PlatformOptions options, long events) {
             return status;
         if (monkey->isFinished())
             break;
+        // Only a store of the run's own is damaged, never one a person keeps progress in.
+        if (data.isScratch())
+            monkey->damageStoreBetweenRuns(engine::storePathInFolder(options.dataDir));
         resetGameState();
         monkey->restarted();
     }
