@@ -11,11 +11,34 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <random>
 
 namespace engine {
 
 namespace {
+
+std::atomic<bool> g_stopRequested{false};
+std::atomic<double> g_steppedGameSeconds{0};
+
+// Stands before the options' input source (if any), which the platform polls once before
+// every logic step: it counts the steps' game time for steppedGameSeconds.
+class SteppedTimeCounter final : public InputSource {
+public:
+    explicit SteppedTimeCounter(std::shared_ptr<InputSource> inner) : m_inner(std::move(inner)) {}
+    void poll(InputSink& sink) override {
+        g_steppedGameSeconds.store(g_steppedGameSeconds.load() +
+                                   Director::instance().animationInterval());
+        if (m_inner)
+            m_inner->poll(sink);
+    }
+    std::string takeScreenshotRequest() override {
+        return m_inner ? m_inner->takeScreenshotRequest() : std::string();
+    }
+
+private:
+    std::shared_ptr<InputSource> m_inner;
+};
 
 void setUpServices(const PlatformOptions& options) {
     setAssetSearchPath(options.assetSearchPath.empty()
@@ -53,7 +76,28 @@ std::string windowTitle() {
 
 } // namespace
 
-int runGame(NativeStartFunction start, void* env, const PlatformOptions& options) {
+void requestStop() {
+    // The flag first: a run whose window is not open yet sees it once it is (below), and a
+    // running loop gets the quit event.
+    g_stopRequested.store(true);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+bool stopRequested() {
+    return g_stopRequested.load();
+}
+
+double steppedGameSeconds() {
+    return g_steppedGameSeconds.load();
+}
+
+int runGame(NativeStartFunction start, void* env, const PlatformOptions& gameOptions) {
+    if (stopRequested())
+        return 0;
+    PlatformOptions options = gameOptions;
+    options.inputSource = std::make_shared<SteppedTimeCounter>(gameOptions.inputSource);
     setUpServices(options);
     if (start)
         start(env);
@@ -73,7 +117,9 @@ int runGame(NativeStartFunction start, void* env, const PlatformOptions& options
             setAudioEngine(std::make_unique<SdlAudioEngine>());
             application->applicationDidFinishLaunching();
             SDL_SetWindowTitle(platform.window(), windowTitle().c_str());
-            platform.run();
+            // A stop asked for before the event queue existed lost its quit event.
+            if (!stopRequested())
+                platform.run();
             status = 0;
         }
         // Scenes go first: their labels and images release device textures the platform

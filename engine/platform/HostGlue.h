@@ -34,8 +34,20 @@ namespace engine {
 // The game's native start function; `env` is whatever the host passed to runGame.
 using NativeStartFunction = void (*)(void* env);
 
-// Returns 0 after a normal end, 1 when the game created no Application or the window could
-// not be opened.
+// Returns 0 after a normal end (a stop request included), 1 when the game created no
+// Application or the window could not be opened.
 int runGame(NativeStartFunction start, void* env, const PlatformOptions& options);
+
+// Asks the game to end as if its window were closed: the running loop ends at its next step
+// and runGame shuts down as usual (scenes, sound, store); a runGame called afterwards returns
+// at once. Safe from any thread: a host calls it when the process is told to end (SIGTERM,
+// SIGINT, SIGHUP) and waits for runGame to return before it exits.
+void requestStop();
+// Whether requestStop has been called in this process.
+bool stopRequested();
+
+// The game time stepped by runGame in this process, over all its runs, in seconds: a clock
+// that goes at the game's pace (about 100 times the real one headless). Safe from any thread.
+double steppedGameSeconds();
 
 } // namespace engine

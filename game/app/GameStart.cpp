@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <jni.h>
 #include <random>
 
 namespace {
@@ -126,6 +127,8 @@ int runMonkey(engine::PlatformOptions options, long events) {
         const int status = engine::runGame(&startGame, engine::jni::currentEnv(), options);
         if (status != 0)
             return status;
+        if (engine::stopRequested())
+            return 0;
         if (monkey->isFinished())
             break;
         // Only a store of the run's own is damaged, never one a person keeps progress in.
@@ -138,6 +141,20 @@ int runMonkey(engine::PlatformOptions options, long events) {
 }
 
 } // namespace
+
+// The host's shutdown hook (SIGTERM, SIGINT, SIGHUP): ends the game, which nativeRun then
+// returns from; the host waits for that before the process exits, so no static object is
+// destroyed under a running loop.
+extern "C" JNIEXPORT void JNICALL Java_com_devuduvid_game_HostActivity_nativeRequestStop(JNIEnv*,
+                                                                                         jclass) {
+    engine::requestStop();
+}
+
+// The host's clock for its timed answers when the game runs headless, faster than real time.
+extern "C" JNIEXPORT jdouble JNICALL
+Java_com_devuduvid_game_HostActivity_nativeGameSeconds(JNIEnv*, jclass) {
+    return engine::steppedGameSeconds();
+}
 
 // The host's arguments are the platform's command line, with the bots' switches: it runs the
 // game (or a bot's run of it) to its end.

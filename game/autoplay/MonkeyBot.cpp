@@ -18,10 +18,8 @@
 using engine::Director;
 using engine::Vec2;
 
-MonkeyBot::MonkeyBot(long events, uint32_t seed) : m_events(events), m_seed(seed), m_random(seed) {
-    for (int category = 1; category <= 3; ++category)
-        m_progress[category] = highestPlayableView(category);
-}
+// The progress is first read at the first event, once the game has opened its store.
+MonkeyBot::MonkeyBot(long events, uint32_t seed) : m_events(events), m_seed(seed), m_random(seed) {}
 
 Vec2 MonkeyBot::anywhere() {
     std::uniform_real_distribution<float> x(0, 1024), y(0, 768);

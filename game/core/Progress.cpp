@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -37,7 +38,12 @@ std::string describe(const StoredValue& stored) {
     case StoredValue::Kind::Integer:
         return std::to_string(stored.integer);
     case StoredValue::Kind::Malformed:
-        return stored.number ? std::to_string(*stored.number) : "not a number";
+        if (stored.number) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", *stored.number);
+            return text;
+        }
+        return "not a number";
     case StoredValue::Kind::Unreadable:
         break;
     }
@@ -72,7 +78,9 @@ std::optional<int> readCounter(int category) {
         lastLogged[category].clear();
     } else {
         const std::string bad = describe(stored);
-        if (lastLogged[category] != bad) {
+        // Before the first launch's defaults a missing counter is no damage: it is new.
+        const bool isNew = stored.kind == StoredValue::Kind::Absent && !store.getBool("isFirst");
+        if (!isNew && lastLogged[category] != bad) {
             lastLogged[category] = bad;
             engine::log(engine::LogPriority::Warning, kLogTag, "\"%s\" held %s; repaired to %d",
                         key.c_str(), bad.c_str(), sound);
