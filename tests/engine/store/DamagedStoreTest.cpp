@@ -32,10 +32,11 @@ std::string realStoreBytes() {
     return readFile(path);
 }
 
-// A valid SQLite database made by running `sql` on a new file.
-std::string databaseBytes(const char* sql) {
+// The bytes of a database after running `sql` on it: a new file, or one holding `bytes`.
+std::string databaseBytes(const char* sql, const std::string& bytes = {}) {
     TemporaryFolder folder;
     const std::string path = folder.file("other.sqlite");
+    writeFile(path, bytes);
     sqlite3* database = nullptr;
     sqlite3_open(path.c_str(), &database);
     int code = sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
@@ -59,19 +60,6 @@ std::string storeWithIndexOutOfStep() {
     std::string bytes = realStoreBytes();
     bytes[bytes.find("BuildGameView1", 2 * 4096) + 13] = '0';
     return bytes;
-}
-
-// A real store on which `sql` was run afterwards.
-std::string realStoreAfter(const char* sql) {
-    TemporaryFolder folder;
-    const std::string path = folder.file("progress.sqlite");
-    writeFile(path, realStoreBytes());
-    sqlite3* database = nullptr;
-    sqlite3_open(path.c_str(), &database);
-    int code = sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(database);
-    EXPECT_EQ(code, SQLITE_OK) << sql;
-    return readFile(path);
 }
 
 struct StoreFixture {
@@ -114,8 +102,8 @@ const StoreFixture kFixtures[] = {
     {"TableOverwritten",
      [] { return realStoreBytes().replace(4096, 4096, std::string(4096, '\xff')); }, true, 0},
     {"KeyIndexOutOfStep", storeWithIndexOutOfStep, true, 6},
-    {"StoreWithAnExtraTable", [] { return realStoreAfter("CREATE TABLE notes (text TEXT)"); }, true,
-     6},
+    {"StoreWithAnExtraTable",
+     [] { return databaseBytes("CREATE TABLE notes (text TEXT)", realStoreBytes()); }, true, 6},
     // Found by fuzzing: SQLite answers this torn schema with "out of memory".
     {"SchemaAnsweredOutOfMemory",
      [] { return readFile(STORE_FIXTURES_DIR "/schema_answered_out_of_memory.sqlite"); }, true, 0},
