@@ -33,6 +33,8 @@ public final class HostActivity {
     private static volatile HostSettings settings;
     private static volatile long servicesStartedNanos;
     private static volatile boolean headless;
+    /** Set once the game library is loaded and about to run. */
+    private static volatile boolean gameStarted;
     private static volatile boolean servicesStarted;
     private static volatile boolean bannerShown;
     private static volatile String reward = "";
@@ -71,12 +73,14 @@ public final class HostActivity {
     static native double nativeGameSeconds();
 
     public static void main(String[] args) {
+        CountDownLatch gameEnded = new CountDownLatch(1);
+        Runtime.getRuntime().addShutdownHook(new Thread(() -> stopTheGame(gameEnded), "host-stop"));
         try {
             settings = HostSettings.parse(args);
         } catch (IllegalArgumentException e) {
             System.err.println("host: " + e.getMessage());
             System.err.println(HostSettings.USAGE);
-            System.exit(2);
+            exit(gameEnded, 2);
             return;
         }
         log("host: " + settings.describe());
@@ -85,26 +89,34 @@ public final class HostActivity {
         } catch (UnsatisfiedLinkError e) {
             System.err.println("host: cannot load the game library from java.library.path="
                                + System.getProperty("java.library.path") + ": " + e.getMessage());
-            System.exit(1);
+            exit(gameEnded, 1);
             return;
         }
         headless = settings.gameArguments.contains("--headless");
-        CountDownLatch gameEnded = new CountDownLatch(1);
-        Runtime.getRuntime().addShutdownHook(new Thread(() -> stopTheGame(gameEnded), "host-stop"));
+        gameStarted = true;
         int status = nativeRun(settings.gameArguments.toArray(new String[0]));
-        gameEnded.countDown();
         log("host: the game ended with status " + status);
+        exit(gameEnded, status);
+    }
+
+    /** The host's own exit: the shutdown hook then has nothing to stop. */
+    private static void exit(CountDownLatch gameEnded, int status) {
+        gameEnded.countDown();
         System.exit(status);
     }
 
     /**
-     * The shutdown hook. When the game ended on its own, System.exit is under way and there is
-     * nothing to do. Otherwise a signal ends the process: the game is asked to stop and the
-     * process exits 0 once its loop has ended, before anything of the library is torn down.
+     * The shutdown hook. When the host exits by itself, there is nothing to do. Otherwise a
+     * signal ends the process: the game is asked to stop and the process exits 0 once its loop
+     * has ended, before anything of the library is torn down (or at once, before it started).
      */
     private static void stopTheGame(CountDownLatch gameEnded) {
         if (gameEnded.getCount() == 0)
             return;
+        if (!gameStarted) {
+            log("host: asked to end before the game started");
+            Runtime.getRuntime().halt(0);
+        }
         log("host: asked to end; stopping the game");
         nativeRequestStop();
         boolean ended = false;
