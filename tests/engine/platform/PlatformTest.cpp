@@ -15,6 +15,8 @@
 
 #include <SDL_image.h>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <pthread.h>
 
 namespace engine {
 namespace {
@@ -537,6 +539,30 @@ TEST_F(HostGlueTest, WithoutAWindowSizeTheDesignIsStretchedOntoAFiveByThreeWindo
         EXPECT_EQ(pixels->pixelAt(640, y), red) << "y " << y;
     for (int y : {250, 518})
         EXPECT_NE(pixels->pixelAt(640, y), red) << "y " << y;
+}
+
+// Each restart in one process must leave nothing behind. The graphics library takes
+// thread-local keys each time it is loaded and never gives them back (a process has 1,024),
+// so it must be loaded once for the process and stay loaded across restarts.
+TEST_F(HostGlueTest, RestartsInOneProcessKeepTheGraphicsLibraryLoaded) {
+    auto nextFreeKey = [] {
+        pthread_key_t key{};
+        EXPECT_EQ(pthread_key_create(&key, nullptr), 0);
+        pthread_key_delete(key);
+        return key;
+    };
+    PlatformOptions run = options();
+    run.quitAfterSeconds = 0.05;
+    ASSERT_EQ(runGame(&startTestGame, nullptr, run), 0);
+    const pthread_key_t afterFirstRun = nextFreeKey();
+    for (int restart = 0; restart < 3; ++restart) {
+        ASSERT_EQ(runGame(&startTestGame, nullptr, run), 0);
+        void* graphics = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_NE(graphics, nullptr) << "unloaded after restart " << restart;
+        if (graphics)
+            dlclose(graphics);
+    }
+    EXPECT_EQ(nextFreeKey(), afterFirstRun);
 }
 
 TEST_F(HostGlueTest, NoApplicationIsAFailedStart) {
