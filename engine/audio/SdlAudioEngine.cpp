@@ -1,5 +1,6 @@
 #include "engine/audio/SdlAudioEngine.h"
 
+#include "engine/core/BackgroundLoader.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -23,6 +24,13 @@ const int kBufferFrames = 1024;
 struct ChunkDeleter {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 };
+Mix_Chunk* decodeEffect(const std::string& path) {
+    return Mix_LoadWAV(path.c_str());
+}
+
+// One thread: effects are small, and the pictures' decoders need the cores more.
+constexpr int kEffectDecodingThreads = 1;
+
 struct MusicDeleter {
     void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 };
@@ -57,12 +65,25 @@ struct SdlAudioEngine::Device {
     std::vector<float> channelGains;
     std::unique_ptr<Mix_Music, MusicDeleter> music;
     bool reportedChannelsFull = false;
+    // Effects handed to the decoding thread and not taken from it yet.
+    std::unordered_set<std::string> decodingAhead;
+    std::unique_ptr<BackgroundLoader<Mix_Chunk*>> loader;
 
     Device() : channelIds(kInitialChannels, 0), channelGains(kInitialChannels, 1.0f) {
         Mix_AllocateChannels(kInitialChannels);
+        loader = std::make_unique<BackgroundLoader<Mix_Chunk*>>(
+            kEffectDecodingThreads, decodeEffect, Mix_FreeChunk, SDL_TLSCleanup);
+        for (const char* extension : {".mp3", ".wav"})
+            for (const std::string& file : assetNamesEndingWith(extension)) {
+                const std::string path = resolveAssetPath(file);
+                if (!path.empty() && decodingAhead.insert(file).second)
+                    loader->queue(file, path);
+            }
     }
 
     ~Device() {
+        // The thread stops before the device it decodes for closes.
+        loader.reset();
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         music.reset();
@@ -87,13 +108,36 @@ struct SdlAudioEngine::Device {
         return path;
     }
 
+    // The decoded copy of `file` from the decoding thread; null when it was never queued.
+    Mix_Chunk* takeDecodedAhead(const std::string& file, bool& queued) {
+        queued = decodingAhead.erase(file) != 0;
+        return queued ? loader->take(file) : nullptr;
+    }
+
+    // Music is streamed: a copy decoded ahead would only take memory.
+    void forgetDecodedAhead(const std::string& file) {
+        if (decodingAhead.erase(file) && !loader->cancel(file))
+            Mix_FreeChunk(loader->take(file));
+    }
+
     Mix_Chunk* effect(const std::string& file) {
         if (auto cached = effects.find(file); cached != effects.end())
             return cached->second.get();
+        bool queued = false;
+        Mix_Chunk* chunk = takeDecodedAhead(file, queued);
+        if (queued) {
+            if (!chunk) {
+                // The decoder's own message stayed on its thread.
+                reportUnplayable(file, "cannot be decoded");
+                return nullptr;
+            }
+            effects.emplace(file, chunk);
+            return chunk;
+        }
         std::string path = pathOf(file);
         if (path.empty())
             return nullptr;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) {
             reportUnplayable(file, Mix_GetError());
             return nullptr;
@@ -157,6 +201,10 @@ SdlAudioEngine::SdlAudioEngine() {
 
 SdlAudioEngine::~SdlAudioEngine() = default;
 
+size_t SdlAudioEngine::effectsStillDecoding() const {
+    return device_ ? device_->loader->unfinished() : 0;
+}
+
 int SdlAudioEngine::mixingChannels() const {
     return device_ ? static_cast<int>(device_->channelIds.size()) : 0;
 }
@@ -165,6 +213,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     if (!device_)
         return;
     stopBackgroundMusic();
+    device_->forgetDecodedAhead(file);
     std::string path = device_->pathOf(file);
     if (path.empty())
         return;

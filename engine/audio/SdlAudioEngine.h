@@ -5,8 +5,12 @@
 // - The device is opened at 44.1 kHz, 16-bit stereo. When it cannot be opened (no sound card,
 //   no audio driver) the reason is logged once and the engine stays silent: calls keep their
 //   volumes and hand out ids, and nothing ever plays.
-// - Files are found with resolveAssetPath. An effect file is decoded the first time it is
-//   played and kept, decoded, for the engine's life; music is streamed from its file.
+// - Files are found with resolveAssetPath. Effects are decoded once and kept, decoded, for
+//   the engine's life: from the start, every ".mp3" and ".wav" file of the asset folders is
+//   decoded on a thread of its own, so that no effect is decoded in the frame that plays it
+//   (a play waits only for a decode under way right then, and decodes itself a file the
+//   thread has not reached). Music is streamed from its file; a file played as music is
+//   taken off that thread's list, or its decoded copy freed.
 // - A file that is missing or cannot be decoded is logged once, by name, and plays nothing.
 // - Effects mix on 32 channels to begin with. When every channel is busy the engine allocates
 //   twice as many, up to 256; past that, the new effect is dropped (logged once) and its id
@@ -38,6 +42,8 @@ public:
     bool hasDevice() const { return device_ != nullptr; }
     // Mixing channels allocated now (0 without a device).
     int mixingChannels() const;
+    // Effects decoded ahead still to be decoded (0 without a device).
+    size_t effectsStillDecoding() const;
 
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void stopBackgroundMusic() override;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace engine {
@@ -39,6 +40,20 @@ std::string resolveAssetPath(const std::string& name) {
             return candidate.string();
     }
     return {};
+}
+
+std::vector<std::string> assetNamesEndingWith(const std::string& extension) {
+    std::set<std::string> names;
+    for (const std::string& folder : folders()) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            std::string name = entry.path().filename().string();
+            if (name.size() > extension.size() && name.ends_with(extension) &&
+                entry.is_regular_file(error))
+                names.insert(std::move(name));
+        }
+    }
+    return {names.begin(), names.end()};
 }
 
 bool readAsset(const std::string& name, std::string& contents) {

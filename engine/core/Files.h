@@ -16,6 +16,10 @@ void setAssetSearchPath(std::vector<std::string> folders);
 // never outside it.
 std::string resolveAssetPath(const std::string& name);
 
+// The names of the files directly in the search folders whose names end with `extension`
+// (".mp3"), each once, in name order.
+std::vector<std::string> assetNamesEndingWith(const std::string& extension);
+
 // Reads a whole asset into memory; false when it cannot be found or read.
 bool readAsset(const std::string& name, std::string& contents);
 

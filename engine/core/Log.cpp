@@ -41,14 +41,19 @@ LogPriority standardErrorThreshold() {
 } // namespace
 
 void log(LogPriority priority, const char* tag, const char* format, ...) {
+    const LogSink& sink = currentSink();
+    // The connectivity check logs at Debug in every frame: a line nobody reads is not even
+    // formatted.
+    if (!sink && priority < standardErrorThreshold())
+        return;
     char buffer[1024];
     va_list args;
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (const LogSink& sink = currentSink())
+    if (sink)
         sink(priority, tag, buffer);
-    else if (priority >= standardErrorThreshold())
+    else
         std::fprintf(stderr, "%s/%s: %s\n", priorityName(priority), tag, buffer);
 }
 

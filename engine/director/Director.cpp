@@ -6,8 +6,10 @@
 
 namespace engine {
 
+// Made once and never destroyed: the process's exit runs static destructors, and a host may
+// end the process while the game loop still steps on another thread.
 Director& Director::instance() {
-    static Director director;
+    static Director& director = *new Director;
     return director;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -38,15 +39,38 @@ bool canHear(const NodeListener& listener) {
 
 std::vector<Ref<NodeListener>> EventDispatcher::listenersFrontToBack(Node* root) {
     std::vector<Ref<NodeListener>> result;
-    if (!root)
-        return result;
     std::vector<Node*> nodes;
+    listenersFrontToBack(root, result, nodes);
+    return result;
+}
+
+void EventDispatcher::listenersFrontToBack(Node* root, std::vector<Ref<NodeListener>>& out,
+                                           std::vector<Node*>& nodes) {
+    out.clear();
+    nodes.clear();
+    if (!root)
+        return;
     collectInTreeOrder(root, nodes);
     sortByGlobalZOrder(nodes, [](Node* node) { return node; });
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         for (const Ref<NodeListener>& listener : (*it)->listeners())
-            result.push_back(listener);
-    return result;
+            out.push_back(listener);
+    nodes.clear();
+}
+
+// Moving the vectors out and back keeps their capacity; a nested delivery finds the member
+// empty and simply allocates its own.
+EventDispatcher::Scratch EventDispatcher::takeScratch() {
+    return std::exchange(m_scratch, Scratch{});
+}
+
+void EventDispatcher::returnScratch(Scratch scratch) {
+    // References are dropped now, not at the next event: a listener removed from the tree
+    // must not be kept alive by the dispatcher.
+    scratch.listeners.clear();
+    scratch.claimers.clear();
+    scratch.touches.clear();
+    m_scratch = std::move(scratch);
 }
 
 void EventDispatcher::dispatchTouch(Node* root, TouchPhase phase, const Touch& touch) {
@@ -61,7 +85,9 @@ void EventDispatcher::dispatchTouch(Node* root, TouchPhase phase, const Touch& t
 void EventDispatcher::began(Node* root, const Touch& touch) {
     // A finger that goes down again under an id we still track starts afresh.
     m_claims.erase(touch.id);
-    const std::vector<Ref<NodeListener>> listeners = listenersFrontToBack(root);
+    Scratch scratch = takeScratch();
+    listenersFrontToBack(root, scratch.listeners, scratch.nodes);
+    const std::vector<Ref<NodeListener>>& listeners = scratch.listeners;
     bool swallowed = false;
     for (const Ref<NodeListener>& listener : listeners) {
         auto* single = dynamic_cast<TouchListener*>(listener.get());
@@ -75,25 +101,26 @@ void EventDispatcher::began(Node* root, const Touch& touch) {
             break;
         }
     }
-    if (swallowed)
-        return;
-    const std::vector<Touch> touches{touch};
-    for (const Ref<NodeListener>& listener : listeners) {
-        auto* multi = dynamic_cast<MultiTouchListener*>(listener.get());
-        if (multi && canHear(*multi) && multi->onBegan)
-            multi->onBegan(touches);
+    if (!swallowed) {
+        scratch.touches.assign(1, touch);
+        for (const Ref<NodeListener>& listener : listeners) {
+            auto* multi = dynamic_cast<MultiTouchListener*>(listener.get());
+            if (multi && canHear(*multi) && multi->onBegan)
+                multi->onBegan(scratch.touches);
+        }
     }
+    returnScratch(std::move(scratch));
 }
 
 void EventDispatcher::followUp(Node* root, TouchPhase phase, const Touch& touch) {
-    std::vector<Ref<TouchListener>> claimers;
+    Scratch scratch = takeScratch();
     if (auto found = m_claims.find(touch.id); found != m_claims.end()) {
-        claimers = found->second;
+        scratch.claimers.assign(found->second.begin(), found->second.end());
         if (phase != TouchPhase::Moved)
             m_claims.erase(found);
     }
     bool swallowed = false;
-    for (const Ref<TouchListener>& listener : claimers) {
+    for (const Ref<TouchListener>& listener : scratch.claimers) {
         if (!canHear(*listener))
             continue;
         const auto& handler = phase == TouchPhase::Moved   ? listener->onMoved
@@ -106,25 +133,29 @@ void EventDispatcher::followUp(Node* root, TouchPhase phase, const Touch& touch)
             break;
         }
     }
-    if (swallowed)
-        return;
-    const std::vector<Touch> touches{touch};
-    for (const Ref<NodeListener>& listener : listenersFrontToBack(root)) {
-        auto* multi = dynamic_cast<MultiTouchListener*>(listener.get());
-        if (!multi || !canHear(*multi))
-            continue;
-        const auto& handler = phase == TouchPhase::Moved   ? multi->onMoved
-                              : phase == TouchPhase::Ended ? multi->onEnded
-                                                           : multi->onCancelled;
-        if (handler)
-            handler(touches);
+    if (!swallowed) {
+        scratch.touches.assign(1, touch);
+        listenersFrontToBack(root, scratch.listeners, scratch.nodes);
+        for (const Ref<NodeListener>& listener : scratch.listeners) {
+            auto* multi = dynamic_cast<MultiTouchListener*>(listener.get());
+            if (!multi || !canHear(*multi))
+                continue;
+            const auto& handler = phase == TouchPhase::Moved   ? multi->onMoved
+                                  : phase == TouchPhase::Ended ? multi->onEnded
+                                                               : multi->onCancelled;
+            if (handler)
+                handler(scratch.touches);
+        }
     }
+    returnScratch(std::move(scratch));
 }
 
 void EventDispatcher::dispatchKey(Node* root, KeyCode key, bool pressed) {
     if (!m_enabled || !root)
         return;
-    for (const Ref<NodeListener>& listener : listenersFrontToBack(root)) {
+    Scratch scratch = takeScratch();
+    listenersFrontToBack(root, scratch.listeners, scratch.nodes);
+    for (const Ref<NodeListener>& listener : scratch.listeners) {
         auto* keyboard = dynamic_cast<KeyboardListener*>(listener.get());
         if (!keyboard || !canHear(*keyboard))
             continue;
@@ -132,6 +163,7 @@ void EventDispatcher::dispatchKey(Node* root, KeyCode key, bool pressed) {
         if (handler)
             handler(key);
     }
+    returnScratch(std::move(scratch));
 }
 
 } // namespace engine

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
-#include <cstring>
 
 namespace engine {
 
@@ -30,40 +29,74 @@ Ref<Bitmap> Bitmap::create(int width, int height, std::vector<uint8_t> rgba) {
 Bitmap::Bitmap(int width, int height, std::vector<uint8_t> rgba)
     : m_width(width), m_height(height), m_pixels(std::move(rgba)), m_id(nextBitmapId()) {
     m_pixels.resize(size_t(std::max(0, width)) * size_t(std::max(0, height)) * 4);
+    m_data = m_pixels.data();
+    m_size = m_pixels.size();
 }
 
+Bitmap::Bitmap(SDL_Surface* rgbaSurface)
+    : m_width(rgbaSurface->w), m_height(rgbaSurface->h), m_surface(rgbaSurface),
+      m_data(static_cast<const uint8_t*>(rgbaSurface->pixels)),
+      m_size(size_t(rgbaSurface->w) * size_t(rgbaSurface->h) * 4), m_id(nextBitmapId()) {}
+
 Bitmap::~Bitmap() {
+    SDL_FreeSurface(m_surface);
     // A copy of the list: an observer may unregister itself while it is told.
     const std::vector<BitmapObserver*> snapshot = observers();
     for (BitmapObserver* observer : snapshot)
         observer->bitmapDestroyed(m_id);
 }
 
+namespace {
+
+// Rows without padding, in red-green-blue-alpha byte order, pixels reachable without a lock:
+// the layout of a bitmap, so the surface can be one as it is.
+bool isBitmapLayout(const SDL_Surface* surface) {
+    return surface->format->format == SDL_PIXELFORMAT_RGBA32 && surface->pitch == surface->w * 4 &&
+           !SDL_MUSTLOCK(surface);
+}
+
+} // namespace
+
 // Surfaces come in whatever format the decoder or the font renderer chose (palettes, 24-bit,
 // 32-bit in any channel order); one conversion gives every consumer the same byte order.
+SDL_Surface* Bitmap::toRgbaSurface(SDL_Surface* surface) {
+    if (!surface || isBitmapLayout(surface))
+        return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (converted && !isBitmapLayout(converted)) {
+        SDL_FreeSurface(converted);
+        return nullptr;
+    }
+    return converted;
+}
+
+Ref<Bitmap> Bitmap::adoptSurface(SDL_Surface* surface) {
+    surface = toRgbaSurface(surface);
+    if (!surface)
+        return nullptr;
+    return Ref<Bitmap>(new Bitmap(surface));
+}
+
 Ref<Bitmap> Bitmap::fromSurface(SDL_Surface* surface) {
     if (!surface)
         return nullptr;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!converted)
-        return nullptr;
-    const size_t rowBytes = size_t(converted->w) * 4;
-    std::vector<uint8_t> pixels(rowBytes * size_t(converted->h));
-    SDL_LockSurface(converted);
-    for (int y = 0; y < converted->h; ++y)
-        std::memcpy(pixels.data() + rowBytes * size_t(y),
-                    static_cast<const uint8_t*>(converted->pixels) + size_t(converted->pitch) * y,
-                    rowBytes);
-    SDL_UnlockSurface(converted);
-    Ref<Bitmap> bitmap = create(converted->w, converted->h, std::move(pixels));
-    SDL_FreeSurface(converted);
-    return bitmap;
+    return adoptSurface(converted);
+}
+
+void Bitmap::releasePixels() {
+    SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    std::vector<uint8_t>().swap(m_pixels);
+    m_data = nullptr;
+    m_size = 0;
 }
 
 uint32_t Bitmap::pixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (!m_data || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return 0;
-    const uint8_t* p = m_pixels.data() + (size_t(y) * size_t(m_width) + size_t(x)) * 4;
+    const uint8_t* p = m_data + (size_t(y) * size_t(m_width) + size_t(x)) * 4;
     return packRgba(p[0], p[1], p[2], p[3]);
 }
 

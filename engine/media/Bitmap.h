@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,26 @@ public:
     // `rgba` holds width x height pixels, 4 bytes each (red, green, blue, alpha; alpha not
     // premultiplied), rows from top to bottom.
     static Ref<Bitmap> create(int width, int height, std::vector<uint8_t> rgba);
-    // A copy of the surface's pixels in the layout above; null for a null surface.
+    // The surface's pixels in the layout above; null for a null surface. The caller keeps
+    // its surface.
     static Ref<Bitmap> fromSurface(SDL_Surface* surface);
+    // The same, taking the surface over: a surface already in the layout above (what the
+    // PNG decoder gives for pictures with alpha) becomes the bitmap's storage, no copy made;
+    // any other is converted once and freed. Null (and the surface freed) when it cannot be.
+    static Ref<Bitmap> adoptSurface(SDL_Surface* surface);
+    // Converts `surface` into the layout above, freeing it; returns it unchanged when it
+    // already is. Safe on any thread (decoders run off the main thread).
+    static SDL_Surface* toRgbaSurface(SDL_Surface* surface);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    const std::vector<uint8_t>& pixels() const { return m_pixels; }
+    // width x height x 4 bytes; empty once released.
+    std::span<const uint8_t> pixels() const { return {m_data, m_size}; }
+    bool hasPixels() const { return m_data != nullptr; }
+    // Frees the pixels (a device copy is all that is needed); width, height and id stay.
+    void releasePixels();
+    // width x height x 4, whether the pixels are here or not.
+    size_t byteSize() const { return size_t(m_width) * size_t(m_height) * 4; }
     // The pixel at (x, y), counted from the top-left corner.
     uint32_t pixelAt(int x, int y) const;
     // Unique in the process and never reused, so it can key device copies.
@@ -33,12 +48,17 @@ public:
 
 protected:
     Bitmap(int width, int height, std::vector<uint8_t> rgba);
+    explicit Bitmap(SDL_Surface* rgbaSurface);
     ~Bitmap() override;
 
 private:
     int m_width;
     int m_height;
+    // The pixels live in one of the two: the vector, or a decoder's surface.
     std::vector<uint8_t> m_pixels;
+    SDL_Surface* m_surface = nullptr;
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
     uint64_t m_id;
 };
 

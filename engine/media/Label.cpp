@@ -110,8 +110,7 @@ void Label::render() {
             fill = outline;
         }
     }
-    m_bitmap = Bitmap::fromSurface(fill);
-    SDL_FreeSurface(fill);
+    m_bitmap = Bitmap::adoptSurface(fill);
     setContentSize(m_bitmap ? Size(float(m_bitmap->width()), float(m_bitmap->height())) : Size());
 }
 

@@ -7,10 +7,11 @@ namespace engine {
 Ref<ParticleSystem> ParticleSystem::create(const std::string& plistFile, ParticlePositionType type,
                                            EmitterStart start) {
     return Ref<ParticleSystem>(
-        new ParticleSystem(plistFile, loadParticleDefinition(plistFile), type, start));
+        new ParticleSystem(plistFile, sharedParticleDefinition(plistFile), type, start));
 }
 
-ParticleSystem::ParticleSystem(std::string plistFile, ParticleDefinition definition,
+ParticleSystem::ParticleSystem(std::string plistFile,
+                               std::shared_ptr<const ParticleDefinition> definition,
                                ParticlePositionType type, EmitterStart start)
     : m_plistFile(std::move(plistFile)), m_emitter(std::move(definition), type, start) {
     setPosition(m_emitter.definition().sourcePosition);
@@ -27,6 +28,12 @@ void ParticleSystem::onEnter() {
 
 void ParticleSystem::update(float dt) {
     m_emitter.update(dt, emitterSource());
+    if (m_emitter.isActive())
+        m_hasEmitted = true;
+    // Last: removing the node may destroy it.
+    if (m_autoRemoveOnFinish && m_hasEmitted && !m_emitter.isActive() &&
+        m_emitter.particleCount() == 0)
+        removeFromParent();
 }
 
 // The renderer draws a particle at W(offset), W being the node's world transform: scaled and

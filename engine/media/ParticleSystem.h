@@ -30,6 +30,12 @@ public:
                                       ParticlePositionType type = ParticlePositionType::Free,
                                       EmitterStart start = EmitterStart::Emitting);
 
+    // A one-shot effect (a burst on a finished tool) removes itself from its parent once it
+    // has emitted, stopped and its last particle has died, so bursts made again and again do
+    // not pile up in the scene. Off by default: a system the game keeps and resets stays.
+    void setAutoRemoveOnFinish(bool remove) { m_autoRemoveOnFinish = remove; }
+    bool isAutoRemoveOnFinish() const { return m_autoRemoveOnFinish; }
+
     void stopSystem() { m_emitter.stopEmission(); }
     void resetSystem() { m_emitter.resetEmission(); }
     // True while it emits (see ParticleEmitter::isActive).
@@ -49,12 +55,14 @@ public:
     void update(float dt) override;
 
 protected:
-    ParticleSystem(std::string plistFile, ParticleDefinition definition, ParticlePositionType type,
-                   EmitterStart start);
+    ParticleSystem(std::string plistFile, std::shared_ptr<const ParticleDefinition> definition,
+                   ParticlePositionType type, EmitterStart start);
 
 private:
     std::string m_plistFile;
     ParticleEmitter m_emitter;
+    bool m_autoRemoveOnFinish = false;
+    bool m_hasEmitted = false; // since creation: a system made stopped waits for its reset
 };
 
 } // namespace engine

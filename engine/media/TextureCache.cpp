@@ -7,6 +7,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
 
 namespace engine {
 
@@ -32,43 +36,189 @@ void collectImageNames(const Node* root, std::unordered_set<std::string>& names)
         collectImageNames(child.get(), names);
 }
 
+// The size a PNG file declares: the signature, then the IHDR chunk with the width and the
+// height as big-endian 32-bit numbers. Nothing for any other file or an absurd size.
+std::optional<Size> pngHeaderSize(const std::string& path) {
+    static constexpr std::array<unsigned char, 16> kStart = {
+        0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::array<unsigned char, 24> header{};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size()) ||
+        std::memcmp(header.data(), kStart.data(), kStart.size()) != 0)
+        return std::nullopt;
+    auto number = [&](size_t at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
+               uint32_t(header[at + 2]) << 8 | uint32_t(header[at + 3]);
+    };
+    const uint32_t width = number(16), height = number(20);
+    // Larger than any texture a device takes: left to the decoder to refuse.
+    constexpr uint32_t kLargest = 16384;
+    if (width == 0 || height == 0 || width > kLargest || height > kLargest)
+        return std::nullopt;
+    return Size(float(width), float(height));
+}
+
+// Decoding and conversion both run on the calling thread, main or not.
+SDL_Surface* decodeFile(const std::string& path) {
+    return Bitmap::toRgbaSurface(IMG_Load(path.c_str()));
+}
+
 } // namespace
 
+TextureCache::TextureCache(size_t budgetBytes)
+    : m_budget(budgetBytes),
+      m_loader(kDecodingThreads, decodeFile, SDL_FreeSurface, SDL_TLSCleanup) {}
+
+TextureCache::~TextureCache() = default;
+
+void TextureCache::setDecodingAhead(bool ahead) {
+    m_decodeAhead = ahead;
+}
+
+bool TextureCache::holds(const std::string& name) const {
+    auto it = m_entries.find(name);
+    return it != m_entries.end() && it->second.bitmap;
+}
+
+bool TextureCache::holdsOrDecodes(const std::string& name) const {
+    auto it = m_entries.find(name);
+    return it != m_entries.end() && (it->second.bitmap || it->second.queued);
+}
+
+void TextureCache::markFailed(const std::string& name, const char* reason) {
+    m_failed.insert(name);
+    m_entries.erase(name);
+    reportOnce(name, reason);
+}
+
+bool TextureCache::locate(const std::string& name, std::string& path) {
+    path = resolveAssetPath(name);
+    if (!path.empty())
+        return true;
+    markFailed(name, "not found");
+    return false;
+}
+
 std::optional<Size> TextureCache::imageSize(const std::string& name) {
-    if (const Bitmap* bitmap = image(name))
-        return Size(float(bitmap->width()), float(bitmap->height()));
-    return std::nullopt;
+    if (auto it = m_entries.find(name); it != m_entries.end() && it->second.size) {
+        // A picture dropped at a trim and asked for again (a screen visited once more) is
+        // decoded ahead again, as it was the first time.
+        if (m_decodeAhead && !it->second.bitmap && !it->second.queued)
+            if (std::string path = resolveAssetPath(name); !path.empty())
+                queueDecode(name, path);
+        return it->second.size;
+    }
+    if (name.empty() || m_failed.count(name))
+        return std::nullopt;
+    std::string path;
+    if (!locate(name, path))
+        return std::nullopt;
+    if (std::optional<Size> size = pngHeaderSize(path)) {
+        m_entries[name].size = size;
+        if (m_decodeAhead)
+            queueDecode(name, path);
+        return size;
+    }
+    const Entry* entry = decodeNow(name, path);
+    return entry ? entry->size : std::nullopt;
 }
 
 Bitmap* TextureCache::image(const std::string& name) {
-    if (auto it = m_images.find(name); it != m_images.end())
-        return it->second.get();
+    auto it = m_entries.find(name);
+    if (it != m_entries.end() && it->second.bitmap) {
+        it->second.lastUse = ++m_useClock;
+        return it->second.bitmap.get();
+    }
     if (name.empty() || m_failed.count(name))
         return nullptr;
-    const std::string path = resolveAssetPath(name);
-    if (path.empty()) {
-        m_failed.insert(name);
-        reportOnce(name, "not found");
-        return nullptr;
+    if (it != m_entries.end() && it->second.queued) {
+        it->second.queued = false;
+        return keep(name, it->second, m_loader.take(name)) ? it->second.bitmap.get() : nullptr;
     }
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    Ref<Bitmap> bitmap = Bitmap::fromSurface(surface);
-    SDL_FreeSurface(surface);
-    if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) {
-        m_failed.insert(name);
-        reportOnce(name, "cannot be decoded");
+    std::string path;
+    if (!locate(name, path))
         return nullptr;
-    }
-    Bitmap* kept = bitmap.get();
-    m_images.emplace(name, std::move(bitmap));
-    return kept;
+    Entry* entry = decodeNow(name, path);
+    return entry ? entry->bitmap.get() : nullptr;
 }
 
-void TextureCache::purgeUnused(const std::vector<const Node*>& roots) {
-    std::unordered_set<std::string> used;
-    for (const Node* root : roots)
-        collectImageNames(root, used);
-    std::erase_if(m_images, [&](const auto& entry) { return !used.count(entry.first); });
+TextureCache::Entry* TextureCache::decodeNow(const std::string& name, const std::string& path) {
+    Entry& entry = m_entries[name];
+    return keep(name, entry, decodeFile(path)) ? &m_entries[name] : nullptr;
+}
+
+bool TextureCache::keep(const std::string& name, Entry& entry, SDL_Surface* surface) {
+    Ref<Bitmap> bitmap = Bitmap::adoptSurface(surface);
+    if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) {
+        markFailed(name, "cannot be decoded");
+        return false;
+    }
+    entry.size = Size(float(bitmap->width()), float(bitmap->height()));
+    entry.lastUse = ++m_useClock;
+    m_bytesHeld += bitmap->byteSize();
+    entry.bitmap = std::move(bitmap);
+    return true;
+}
+
+bool TextureCache::isReady(const std::string& name) {
+    auto it = m_entries.find(name);
+    return it == m_entries.end() || !it->second.queued || m_loader.isFinished(name);
+}
+
+void TextureCache::forget(Entry& entry) {
+    m_bytesHeld -= entry.bitmap->byteSize();
+    entry.bitmap = nullptr;
+}
+
+void TextureCache::dropImagesWithoutPixels() {
+    for (auto& [name, entry] : m_entries)
+        if (entry.bitmap && !entry.bitmap->hasPixels())
+            forget(entry);
+}
+
+void TextureCache::collectDecoded() {
+    for (auto& [name, surface] : m_loader.takeFinished()) {
+        auto it = m_entries.find(name);
+        if (it == m_entries.end() || !it->second.queued) {
+            SDL_FreeSurface(surface);
+            continue;
+        }
+        it->second.queued = false;
+        keep(name, it->second, surface);
+    }
+}
+
+void TextureCache::trim(const std::vector<const Node*>& roots) {
+    // Pictures decoded ahead and never drawn (a hidden popup's) count like any other.
+    collectDecoded();
+    if (m_bytesHeld > m_budget) {
+        std::unordered_set<std::string> used;
+        for (const Node* root : roots)
+            collectImageNames(root, used);
+        std::vector<std::pair<uint64_t, Entry*>> unused;
+        for (auto& [name, entry] : m_entries)
+            if (entry.bitmap && !used.count(name))
+                unused.emplace_back(entry.lastUse, &entry);
+        std::sort(unused.begin(), unused.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [lastUse, entry] : unused) {
+            if (m_bytesHeld <= m_budget)
+                break;
+            forget(*entry);
+        }
+    }
+    log(LogPriority::Debug, "media", "pictures kept after a scene change: %.1f MB",
+        double(m_bytesHeld) / (1 << 20));
+}
+
+// --- decoding ahead --------------------------------------------------------------------------
+
+void TextureCache::queueDecode(const std::string& name, const std::string& path) {
+    Entry& entry = m_entries[name];
+    if (entry.bitmap || entry.queued)
+        return;
+    entry.queued = true;
+    m_loader.queue(name, path);
 }
 
 } // namespace engine

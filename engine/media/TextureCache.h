@@ -1,20 +1,35 @@
 #pragma once
 
-// The images of the game, decoded once and kept in memory by file name ("bg.png"), found
-// through resolveAssetPath. Sprites read their sizes from it (it is the ImageSizeProvider the
-// platform installs at start) and the renderer reads the pixels.
+// The images of the game by file name ("bg.png"), found through resolveAssetPath. Sprites
+// read their sizes from it (it is the ImageSizeProvider the platform installs at start) and
+// the renderer reads the pixels.
 //
 // A missing or undecodable file is not an error the game sees: the image has no size (the
 // sprite measures 0 x 0 and draws nothing) and one log line names the file, once per name for
 // the life of the process, however many caches ask.
 //
-// Memory: after a scene change the platform purges the images that no node of the scenes on
-// screen names any more. A purged image is decoded again the next time something asks for it
-// (a scene covered by a pushed scene, for example, when it comes back).
+// Sizes and pixels are two steps. A size is read from the PNG file's header, without decoding
+// it, so building a scene is cheap. With decoding ahead (the platform turns it on when frames
+// are drawn), learning a size also hands the picture to the decoding threads, and by the time
+// the scene is first drawn (a transition later, usually) its pixels are ready; image() waits
+// for any that are not, or decodes on the spot what nobody asked for ahead. Without it (the
+// null renderer of headless runs), pixels are decoded only when asked for. A file whose
+// header cannot be read is decoded at once to learn its size, as before; a picture whose
+// header reads but whose body does not keeps its size and draws nothing.
+//
+// Memory: once the renderer has uploaded a picture, the pixels in memory are released and
+// only its device copy remains (on a machine without a GPU that is memory too). Decoded
+// pictures are kept across scene changes, so a screen visited again draws
+// at once, but only within a budget. After a scene change the platform calls trim() with the
+// scenes on the director's stack: pictures they do not name are dropped, least recently
+// drawn first, until the kept pixels fit the budget again. Pictures a live scene names are
+// never dropped, so a scene larger than the budget still draws whole.
 
+#include "engine/core/BackgroundLoader.h"
 #include "engine/media/Bitmap.h"
 #include "engine/scene/Sprite.h"
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,24 +39,85 @@ namespace engine {
 
 class TextureCache : public ImageSizeProvider {
 public:
+    // Pictures kept beyond what the scenes on screen use: a screen left behind keeps its
+    // pictures, so going back to it (the level screens, the exit popup's backdrop, the last
+    // mini-game) decodes nothing. 32 MB is about one busy scene's worth. It is no larger
+    // because memory is what the game has least of: 150 MB for the whole process, and on a
+    // machine without a GPU the JVM's and the software renderer's code take about 120 MB of
+    // it before the first picture.
+    static constexpr size_t kBudgetBytes = size_t(32) << 20;
+    // Threads that decode ahead: enough to decode a new scene within a 0.5 s half-fade on a
+    // small phone, few enough to leave the main thread its core.
+    static constexpr int kDecodingThreads = 3;
+
+    explicit TextureCache(size_t budgetBytes = kBudgetBytes);
+    ~TextureCache() override;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
     std::optional<Size> imageSize(const std::string& name) override;
 
-    // The decoded image, decoded on first use; null when the file is missing or undecodable.
+    // The decoded image; null when the file is missing or undecodable. Waits for the decoding
+    // threads when they are on it.
     Bitmap* image(const std::string& name);
+    // True when image() would not wait: the picture is decoded, failed, or not asked ahead.
+    bool isReady(const std::string& name);
+    // Pictures handed to the decoding threads and not finished yet.
+    size_t decodesUnderWay() { return m_loader.unfinished(); }
+
+    // The device lost its copies: images whose pixels were released are dropped, to be
+    // decoded again when they are next drawn.
+    void dropImagesWithoutPixels();
+
+    // Whether learning a size starts decoding the pixels on the decoding threads.
+    void setDecodingAhead(bool ahead);
+    bool decodesAhead() const { return m_decodeAhead; }
 
     // True while the image is decoded and kept.
-    bool holds(const std::string& name) const { return m_images.count(name) != 0; }
+    bool holds(const std::string& name) const;
+    // True while it is kept or handed to the decoding threads.
+    bool holdsOrDecodes(const std::string& name) const;
+    // Bytes of the pictures kept now, decoded in memory or uploaded to the device.
+    size_t bytesHeld() const { return m_bytesHeld; }
+    size_t budget() const { return m_budget; }
+    void setBudget(size_t bytes) { m_budget = bytes; }
 
-    // Drops every kept image that no node of the trees under `roots` names: sprites (buttons
-    // included), the sprites of progress bars and the textures of particle systems. Invisible
-    // nodes count: they may show again. Dropping an image destroys its bitmap unless someone
-    // else holds it, which releases its device copy.
-    void purgeUnused(const std::vector<const Node*>& roots);
+    // Drops decoded images that no node of the trees under `roots` names, least recently
+    // used first, until the rest fit the budget. Names counted: sprites (buttons included),
+    // the sprites of progress bars and the textures of particle systems; invisible nodes
+    // count, they may show again. Dropping an image destroys its bitmap unless someone else
+    // holds it, which releases its device copy; its size stays known.
+    void trim(const std::vector<const Node*>& roots);
 
 private:
-    std::unordered_map<std::string, Ref<Bitmap>> m_images;
-    // Names that failed to decode, so a missing file is not searched for on every frame.
+    struct Entry {
+        std::optional<Size> size;
+        Ref<Bitmap> bitmap;
+        bool queued = false; // handed to the decoding threads, result not taken yet
+        uint64_t lastUse = 0;
+    };
+
+    // Finds the file; false (reported once) when it is missing.
+    bool locate(const std::string& name, std::string& path);
+    Entry* decodeNow(const std::string& name, const std::string& path);
+    // Turns a decoded surface (taken over) into the entry's bitmap; false when it failed.
+    bool keep(const std::string& name, Entry& entry, SDL_Surface* surface);
+    void markFailed(const std::string& name, const char* reason);
+    // Takes every decode finished ahead into its entry.
+    void collectDecoded();
+    void queueDecode(const std::string& name, const std::string& path);
+    // Drops the entry's bitmap; its size stays known.
+    void forget(Entry& entry);
+
+    size_t m_budget;
+    bool m_decodeAhead = false;
+    std::unordered_map<std::string, Entry> m_entries;
+    // Names that failed, so a missing file is not searched for on every frame.
     std::unordered_set<std::string> m_failed;
+    size_t m_bytesHeld = 0;
+    uint64_t m_useClock = 0;
+    // Declared last: destroyed first, its threads stopped before the rest goes.
+    BackgroundLoader<SDL_Surface*> m_loader;
 };
 
 } // namespace engine

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <pugixml.hpp>
 #include <utility>
@@ -184,6 +186,29 @@ ParticleDefinition loadParticleDefinition(const std::string& fileName) {
         return {};
     }
     return parseParticleDefinition(contents, fileName);
+}
+
+std::shared_ptr<const ParticleDefinition> sharedParticleDefinition(const std::string& fileName) {
+    // By path, with the file's size and time: tests (and a rebuilt asset pack) may put
+    // another file under the same name. A few dozen small definitions: kept for the run.
+    struct Kept {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        std::shared_ptr<const ParticleDefinition> definition;
+    };
+    static std::map<std::string, Kept> kept;
+    const std::string path = resolveAssetPath(fileName);
+    std::error_code error;
+    const std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, error);
+    const auto time = error || path.empty() ? std::filesystem::file_time_type{}
+                                            : std::filesystem::last_write_time(path, error);
+    if (path.empty() || error)
+        return std::make_shared<const ParticleDefinition>(loadParticleDefinition(fileName));
+    Kept& entry = kept[path];
+    if (!entry.definition || entry.size != size || entry.time != time)
+        entry = {size, time,
+                 std::make_shared<const ParticleDefinition>(loadParticleDefinition(fileName))};
+    return entry.definition;
 }
 
 } // namespace engine

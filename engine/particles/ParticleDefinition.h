@@ -12,6 +12,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -106,6 +107,12 @@ struct ParticleDefinition {
 // unknown keys are skipped; keys come in any order. Integer keys take the whole part of a
 // real, blend factors are brought within 0..65535.
 ParticleDefinition loadParticleDefinition(const std::string& fileName);
+
+// The definition of the asset `fileName`, read and parsed once and shared by every caller
+// for as long as any holds it: a burst made on every tap does not parse its file again. A
+// file that changed on disk (its size or time) is read again. A missing or malformed file
+// gives the empty definition, as loadParticleDefinition.
+std::shared_ptr<const ParticleDefinition> sharedParticleDefinition(const std::string& fileName);
 
 // The same from plist text in memory; `sourceName` names it in the log line.
 ParticleDefinition parseParticleDefinition(std::string_view plist,

@@ -46,10 +46,17 @@ void seedParticleRandom(uint32_t seed) {
 
 ParticleEmitter::ParticleEmitter(ParticleDefinition definition, ParticlePositionType positionType,
                                  EmitterStart start)
-    : m_definition(std::move(definition)), m_positionType(positionType),
-      m_active(start == EmitterStart::Emitting), m_random(seedSource()()) {
+    : ParticleEmitter(std::make_shared<const ParticleDefinition>(std::move(definition)),
+                      positionType, start) {}
+
+ParticleEmitter::ParticleEmitter(std::shared_ptr<const ParticleDefinition> definition,
+                                 ParticlePositionType positionType, EmitterStart start)
+    : m_definition(definition ? std::move(definition)
+                              : std::make_shared<const ParticleDefinition>()),
+      m_positionType(positionType), m_active(start == EmitterStart::Emitting),
+      m_random(seedSource()()) {
     // The parser already caps maxParticles; a definition made in code is capped here.
-    size_t capacity = size_t(std::clamp(m_definition.maxParticles, 0, kMaxParticlesPerSystem));
+    size_t capacity = size_t(std::clamp(m_definition->maxParticles, 0, kMaxParticlesPerSystem));
     m_particles.resize(capacity);
     m_motions.resize(capacity);
 }
@@ -74,7 +81,7 @@ void ParticleEmitter::resetEmission() {
 }
 
 void ParticleEmitter::advanceParticles(float seconds) {
-    const bool gravityMode = m_definition.mode == EmitterMode::Gravity;
+    const bool gravityMode = m_definition->mode == EmitterMode::Gravity;
     int index = 0;
     while (index < m_count) {
         Motion& motion = m_motions[index];
@@ -91,7 +98,7 @@ void ParticleEmitter::advanceParticles(float seconds) {
             Vec2 radial = normalized(motion.offset);
             Vec2 tangential{-radial.y, radial.x};
             Vec2 acceleration = radial * motion.radialAcceleration +
-                                tangential * motion.tangentialAcceleration + m_definition.gravity;
+                                tangential * motion.tangentialAcceleration + m_definition->gravity;
             motion.velocity += acceleration * seconds;
             motion.offset += motion.velocity * seconds;
         } else {
@@ -120,14 +127,14 @@ void ParticleEmitter::emit(float seconds) {
     if (!m_active)
         return;
     float emitting = seconds;
-    if (m_definition.duration >= 0) {
-        emitting = std::min(seconds, m_definition.duration - m_elapsed);
+    if (m_definition->duration >= 0) {
+        emitting = std::min(seconds, m_definition->duration - m_elapsed);
         m_elapsed += seconds;
-        if (m_elapsed >= m_definition.duration)
+        if (m_elapsed >= m_definition->duration)
             m_active = false;
     }
-    if (m_definition.emissionRate > 0 && emitting > 0)
-        m_emissionDebt += m_definition.emissionRate * emitting;
+    if (m_definition->emissionRate > 0 && emitting > 0)
+        m_emissionDebt += m_definition->emissionRate * emitting;
     // At most one pool of births per step: a particle dropped at birth (see isFinite) frees
     // its place again, and an absurd rate must not keep this loop going.
     for (int births = 0; m_emissionDebt >= 1 && m_count < capacity() && births < capacity();
@@ -142,7 +149,7 @@ void ParticleEmitter::emit(float seconds) {
 }
 
 void ParticleEmitter::spawnParticle() {
-    const ParticleDefinition& d = m_definition;
+    const ParticleDefinition& d = *m_definition;
     Particle& particle = m_particles[m_count];
     Motion& motion = m_motions[m_count];
     ++m_count;

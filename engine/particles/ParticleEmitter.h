@@ -37,6 +37,7 @@
 #include "engine/particles/ParticleDefinition.h"
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <span>
 #include <vector>
@@ -64,6 +65,11 @@ public:
     explicit ParticleEmitter(ParticleDefinition definition,
                              ParticlePositionType positionType = ParticlePositionType::Free,
                              EmitterStart start = EmitterStart::Emitting);
+    // The same on a definition shared with other emitters (one per file, see
+    // sharedParticleDefinition); null stands for the empty definition.
+    explicit ParticleEmitter(std::shared_ptr<const ParticleDefinition> definition,
+                             ParticlePositionType positionType = ParticlePositionType::Free,
+                             EmitterStart start = EmitterStart::Emitting);
 
     // Advances the system by `seconds` (a zero, negative or not-a-number step does nothing),
     // with the source now at `sourcePosition`. Emits definition().emissionRate particles per
@@ -87,7 +93,7 @@ public:
     // not meaningful: a particle that dies takes the place of the last one.
     std::span<const Particle> particles() const { return {m_particles.data(), size_t(m_count)}; }
 
-    const ParticleDefinition& definition() const { return m_definition; }
+    const ParticleDefinition& definition() const { return *m_definition; }
     ParticlePositionType positionType() const { return m_positionType; }
     // The source position of the last update ((0, 0) before the first).
     Vec2 sourcePosition() const { return m_source; }
@@ -122,7 +128,7 @@ private:
     float vary(const Spread& spread);
     float signedUnit();
 
-    ParticleDefinition m_definition;
+    std::shared_ptr<const ParticleDefinition> m_definition; // never null
     ParticlePositionType m_positionType;
     std::vector<Particle> m_particles; // capacity-sized; the first m_count are live
     std::vector<Motion> m_motions;     // parallel to m_particles

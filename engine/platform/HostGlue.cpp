@@ -11,11 +11,34 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <random>
 
 namespace engine {
 
 namespace {
+
+std::atomic<bool> g_stopRequested{false};
+std::atomic<double> g_steppedGameSeconds{0};
+
+// Stands before the options' input source (if any), which the platform polls once before
+// every logic step: it counts the steps' game time for steppedGameSeconds.
+class SteppedTimeCounter final : public InputSource {
+public:
+    explicit SteppedTimeCounter(std::shared_ptr<InputSource> inner) : m_inner(std::move(inner)) {}
+    void poll(InputSink& sink) override {
+        g_steppedGameSeconds.store(g_steppedGameSeconds.load() +
+                                   Director::instance().animationInterval());
+        if (m_inner)
+            m_inner->poll(sink);
+    }
+    std::string takeScreenshotRequest() override {
+        return m_inner ? m_inner->takeScreenshotRequest() : std::string();
+    }
+
+private:
+    std::shared_ptr<InputSource> m_inner;
+};
 
 void setUpServices(const PlatformOptions& options) {
     setAssetSearchPath(options.assetSearchPath.empty()
@@ -30,6 +53,22 @@ void setUpServices(const PlatformOptions& options) {
                         : options.dataDir);
 }
 
+// SDL's video and the graphics library it loads stay with the process once a window has
+// opened. Quitting them after each run would unload and load the graphics library again on the
+// next one, and each load takes thread-local keys that are never given back: a process has
+// 1,024 of them, so the game's in-process restarts (the monkey's, a host that starts it again)
+// would end in a crash after about a thousand. The extra references taken here make the
+// platform's own shutdown of video a release of its reference only.
+void keepVideoForTheProcess() {
+    static bool kept = false;
+    if (kept)
+        return;
+    kept = true;
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // Fails harmlessly on a video driver without OpenGL (dummy): there is nothing to keep.
+    SDL_GL_LoadLibrary(nullptr);
+}
+
 std::string windowTitle() {
     const GLView* view = currentGLView();
     return view && !view->name.empty() ? view->name : "game";
@@ -37,7 +76,28 @@ std::string windowTitle() {
 
 } // namespace
 
-int runGame(NativeStartFunction start, void* env, const PlatformOptions& options) {
+void requestStop() {
+    // The flag first: a run whose window is not open yet sees it once it is (below), and a
+    // running loop gets the quit event.
+    g_stopRequested.store(true);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+bool stopRequested() {
+    return g_stopRequested.load();
+}
+
+double steppedGameSeconds() {
+    return g_steppedGameSeconds.load();
+}
+
+int runGame(NativeStartFunction start, void* env, const PlatformOptions& gameOptions) {
+    if (stopRequested())
+        return 0;
+    PlatformOptions options = gameOptions;
+    options.inputSource = std::make_shared<SteppedTimeCounter>(gameOptions.inputSource);
     setUpServices(options);
     if (start)
         start(env);
@@ -53,10 +113,13 @@ int runGame(NativeStartFunction start, void* env, const PlatformOptions& options
     {
         Platform platform(options, windowTitle());
         if (platform.isReady()) {
+            keepVideoForTheProcess();
             setAudioEngine(std::make_unique<SdlAudioEngine>());
             application->applicationDidFinishLaunching();
             SDL_SetWindowTitle(platform.window(), windowTitle().c_str());
-            platform.run();
+            // A stop asked for before the event queue existed lost its quit event.
+            if (!stopRequested())
+                platform.run();
             status = 0;
         }
         // Scenes go first: their labels and images release device textures the platform
@@ -65,7 +128,6 @@ int runGame(NativeStartFunction start, void* env, const PlatformOptions& options
         setAudioEngine(nullptr);
     }
     closeSharedStore();
-    SDL_Quit();
     return status;
 }
 

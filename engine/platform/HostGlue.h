@@ -22,8 +22,10 @@
 //      its GL view there);
 //   6. the main loop (Platform::run) until the window closes, the director ends or the
 //      options' game-time limit is reached; background and foreground hooks on the way;
-//   7. shutdown: the director's scenes are released, then the sound device, the store, the
-//      window and SDL. The Application object stays the game's to keep or destroy.
+//   7. shutdown: the director's scenes are released, then the sound device, the store and the
+//      window. SDL's video and its graphics library stay loaded for the life of the process,
+//      so that runGame can be called again and again in one process (a restart of the game)
+//      and leave nothing behind. The Application object stays the game's to keep or destroy.
 
 #include "engine/platform/Options.h"
 
@@ -32,8 +34,20 @@ namespace engine {
 // The game's native start function; `env` is whatever the host passed to runGame.
 using NativeStartFunction = void (*)(void* env);
 
-// Returns 0 after a normal end, 1 when the game created no Application or the window could
-// not be opened.
+// Returns 0 after a normal end (a stop request included), 1 when the game created no
+// Application or the window could not be opened.
 int runGame(NativeStartFunction start, void* env, const PlatformOptions& options);
+
+// Asks the game to end as if its window were closed: the running loop ends at its next step
+// and runGame shuts down as usual (scenes, sound, store); a runGame called afterwards returns
+// at once. Safe from any thread: a host calls it when the process is told to end (SIGTERM,
+// SIGINT, SIGHUP) and waits for runGame to return before it exits.
+void requestStop();
+// Whether requestStop has been called in this process.
+bool stopRequested();
+
+// The game time stepped by runGame in this process, over all its runs, in seconds: a clock
+// that goes at the game's pace (about 100 times the real one headless). Safe from any thread.
+double steppedGameSeconds();
 
 } // namespace engine

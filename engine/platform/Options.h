@@ -50,6 +50,14 @@ struct PlatformOptions {
     // (see defaultAssetFolder()).
     std::vector<std::string> assetSearchPath;
 
+    // Whether frames are drawn (and a graphics context made): always in a window, and headless
+    // only when screenshots may be asked for. The one place that decides it: a tool that
+    // takes pictures (screenshot times, the autoplay's pictures, a tour) names its folder in
+    // screenshotDir.
+    bool drawsFrames() const {
+        return !headless || !screenshotDir.empty() || !screenshotTimes.empty();
+    }
+
     // Touches and keys from a bot or a recorded script, delivered exactly like the ones from
     // SDL and polled before every logic step after them.
     std::shared_ptr<InputSource> inputSource;

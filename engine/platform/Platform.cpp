@@ -7,10 +7,26 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace engine {
 
 namespace {
+
+// Uploading a new scene's pictures ahead of its first frame takes at most this much of a
+// frame's time, so the frames before it keep their pace.
+constexpr double kUploadMillisecondsPerFrame = 6;
+// The longest the last frame stays on screen while a new one's pictures are decoded and
+// uploaded (half a second): past it the frame is drawn, waiting for what is missing.
+constexpr int kMostFramesHeld = 30;
+
+double elapsedMs(Uint64 since) {
+    return double(SDL_GetPerformanceCounter() - since) * 1000 /
+           double(SDL_GetPerformanceFrequency());
+}
 
 // The game's hooks, when there is a game (tests may run a platform without one).
 void notifyBackground(BackgroundTracker::Change change) {
@@ -39,6 +55,13 @@ void applyContextAttributes() {
 
 Platform::Platform(const PlatformOptions& options, const std::string& title)
     : m_options(options), m_shotsDue(options.screenshotTimes) {
+#ifdef __GLIBC__
+    // Pictures of a megabyte or more come and go with the scenes. glibc raises its threshold
+    // for giving blocks their own pages each time such a block is freed, after which they come
+    // from the heap and freed pictures are never handed back to the system: the process would
+    // only grow. A fixed threshold keeps every large block on pages of its own.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::sort(m_shotsDue.begin(), m_shotsDue.end());
     if (m_options.headless) {
         // Defaults only: a driver named in the environment (dummy, to force the software
@@ -64,6 +87,15 @@ Platform::Platform(const PlatformOptions& options, const std::string& title)
         log(LogPriority::Error, "platform", "cannot open the window: %s", SDL_GetError());
         return;
     }
+    m_textures = std::make_shared<TextureCache>();
+    setImageSizeProvider(m_textures);
+    Director::instance().setFrameSize(windowSize());
+    if (!m_options.drawsFrames()) {
+        // Nothing will be drawn: no graphics context, and pictures are measured, not decoded.
+        m_renderer = std::make_unique<NullRenderer>();
+        log(LogPriority::Info, "platform", "video %s, no renderer", SDL_GetCurrentVideoDriver());
+        return;
+    }
     // Headless frames are only read back, never shown: waiting for vsync would only slow
     // the run down.
     const Uint32 rendererFlags =
@@ -79,13 +111,14 @@ Platform::Platform(const PlatformOptions& options, const std::string& title)
     if (SDL_GetRendererInfo(m_sdlRenderer, &info) == 0)
         log(LogPriority::Info, "platform", "video %s, renderer %s", SDL_GetCurrentVideoDriver(),
             info.name);
-    m_textures = std::make_shared<TextureCache>();
-    setImageSizeProvider(m_textures);
-    m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer, *m_textures);
-    Director::instance().setFrameSize(windowSize());
+    auto drawing = std::make_unique<SdlRenderer>(m_sdlRenderer, *m_textures);
+    m_drawing = drawing.get();
+    m_renderer = std::move(drawing);
+    m_textures->setDecodingAhead(true);
 }
 
 Platform::~Platform() {
+    m_drawing = nullptr;
     m_renderer.reset();
     if (m_textures && imageSizeProvider() == m_textures.get())
         setImageSizeProvider(nullptr);
@@ -171,7 +204,9 @@ void Platform::run() {
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     while (handleEvents() && !director.hasEnded() && !reachedTimeLimit()) {
         if (m_options.headless) {
+            const Uint64 begun = SDL_GetPerformanceCounter();
             step();
+            m_frameTimes.record(elapsedMs(begun), std::exchange(m_changedSinceFrame, false));
             continue;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -189,10 +224,32 @@ void Platform::run() {
             SDL_Delay(1);
             continue;
         }
+        if (m_changedSinceFrame)
+            m_preparing = true;
+        if (!readyToDraw()) {
+            // The last frame stays on screen while the new one's pictures load.
+            m_frameTimes.record(elapsedMs(now), std::exchange(m_changedSinceFrame, false));
+            continue;
+        }
         m_renderer->drawFrame(director);
         m_renderer->present();
+        // The frame's work: its logic steps, the drawing and the presentation.
+        m_frameTimes.record(elapsedMs(now), std::exchange(m_changedSinceFrame, false));
     }
     takeDueScreenshots();
+    log(LogPriority::Info, "platform", "%s", m_frameTimes.report().c_str());
+}
+
+bool Platform::readyToDraw() {
+    if (!m_drawing || (!m_preparing && m_textures->decodesUnderWay() == 0))
+        return true;
+    if (m_drawing->prepareFrame(Director::instance(), kUploadMillisecondsPerFrame) ||
+        ++m_heldFrames > kMostFramesHeld) {
+        m_preparing = false;
+        m_heldFrames = 0;
+        return true;
+    }
+    return false;
 }
 
 void Platform::step() {
@@ -206,21 +263,27 @@ void Platform::step() {
     }
     Director& director = Director::instance();
     director.tick(director.animationInterval());
-    purgeAfterSceneChange();
+    if (trimAfterSceneChange())
+        m_changedSinceFrame = true;
 }
 
-void Platform::purgeAfterSceneChange() {
+bool Platform::trimAfterSceneChange() {
     const Director& director = Director::instance();
     const Scene* shown = director.runningScene();
     const bool inTransition = director.isInTransition();
+    const size_t stackSize = director.sceneStackSize();
+    const bool changed =
+        shown != m_lastScene || inTransition != m_wasInTransition || stackSize != m_lastStackSize;
     if (shown != m_lastScene || (m_wasInTransition && !inTransition))
-        m_purgePending = true;
+        m_trimPending = true;
     m_lastScene = shown;
     m_wasInTransition = inTransition;
-    if (m_purgePending && m_textures && !inTransition && director.sceneStackSize() <= 1) {
-        m_textures->purgeUnused({shown});
-        m_purgePending = false;
+    m_lastStackSize = stackSize;
+    if (m_trimPending && m_textures && !inTransition && stackSize <= 1) {
+        m_textures->trim({shown});
+        m_trimPending = false;
     }
+    return changed;
 }
 
 // --- screenshots -----------------------------------------------------------------------------
@@ -238,10 +301,12 @@ void Platform::takeDueScreenshots() {
 }
 
 bool Platform::saveScreenshot(const std::string& path) {
-    if (!isReady())
+    if (!m_drawing) {
+        warnOnce("platform", "screenshots", "no screenshots: this run draws no frames");
         return false;
-    m_renderer->drawFrame(Director::instance());
-    Ref<Bitmap> frame = m_renderer->readFrame();
+    }
+    m_drawing->drawFrame(Director::instance());
+    Ref<Bitmap> frame = m_drawing->readFrame();
     return frame && savePng(*frame, path);
 }
 

@@ -10,11 +10,23 @@
 // no steps and no frames while the window is in the background. Headless: one logic step
 // per loop iteration, back to back, and frames drawn only for screenshots.
 //
-// Images are purged from the texture cache after a scene change, once the director shows a
-// single scene (no transition, nothing covered by a pushed scene): then every image that
-// scene does not name is unused.
+// Images: the texture cache keeps decoded pictures within its budget; after a scene change,
+// once the director shows a single scene (no transition, nothing covered by a pushed scene),
+// it is trimmed back to its budget, keeping every image that scene names. When frames are
+// drawn the cache decodes ahead on its own threads, so a new scene's pictures are decoded
+// while the transition to it still shows the old one; in a window, after a scene change the
+// frames wait (the last one stays on screen, up to half a second) until what the next frame
+// shows is decoded and uploaded, a few milliseconds of uploads per frame.
+//
+// Renderer: frames are drawn with SDL's renderer (OpenGL where present) in a window, and
+// headless only when screenshots are asked for (PlatformOptions::drawsFrames); otherwise a
+// NullRenderer stands in and no graphics context is made at all.
+//
+// Frame times: every frame's main-thread work is recorded (FrameTimes) and summed up in one
+// log line when run() ends.
 
 #include "engine/media/TextureCache.h"
+#include "engine/platform/FrameTimes.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Options.h"
 #include "engine/platform/Pacing.h"
@@ -37,6 +49,8 @@ public:
 
     // False when SDL, the window or the renderer could not start (the reason is logged).
     bool isReady() const { return m_renderer != nullptr; }
+    // Whether frames are drawn by SDL's renderer; false with the null renderer.
+    bool drawsFrames() const { return m_sdlRenderer != nullptr; }
 
     // Runs the main loop until the window closes, the director ends or the game-time limit
     // of the options is reached; takes the screenshots that fall due on the way.
@@ -47,19 +61,29 @@ public:
     void step();
     // Handles every pending SDL event; false once the window was asked to close.
     bool handleEvents();
-    // Draws the current frame and saves it as a PNG at the output size.
+    // Draws the current frame and saves it as a PNG at the output size; false (logged once)
+    // with the null renderer.
     bool saveScreenshot(const std::string& path);
     void setFullscreen(bool fullscreen);
 
     SDL_Window* window() const { return m_window; }
-    SdlRenderer& renderer() { return *m_renderer; }
+    Renderer& renderer() { return *m_renderer; }
+    // SDL's renderer, or null when frames are not drawn.
+    SdlRenderer* sdlRenderer() { return m_drawing; }
     TextureCache& textures() { return *m_textures; }
+    const FrameTimes& frameTimes() const { return m_frameTimes; }
     // The window size in points (what mouse coordinates measure).
     Size windowSize() const;
 
 private:
     void takeDueScreenshots();
-    void purgeAfterSceneChange();
+    // Whether to draw now: false while the pictures of a frame after a scene change are being
+    // decoded or uploaded (for a while at most), so the last frame stays on screen instead of
+    // the main thread waiting for them.
+    bool readyToDraw();
+    // Trims the texture cache after a scene change; true when the shown scene, the
+    // transition or the scene stack changed in this step.
+    bool trimAfterSceneChange();
     void handleWindowEvent(const SDL_WindowEvent& event);
     bool reachedTimeLimit() const;
 
@@ -67,7 +91,8 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
     std::shared_ptr<TextureCache> m_textures;
-    std::unique_ptr<SdlRenderer> m_renderer;
+    std::unique_ptr<Renderer> m_renderer;
+    SdlRenderer* m_drawing = nullptr; // m_renderer when it is SDL's
 
     SdlInput m_sdlInput;
     InputSink m_sink;
@@ -80,7 +105,13 @@ private:
 
     const Scene* m_lastScene = nullptr;
     bool m_wasInTransition = false;
-    bool m_purgePending = false;
+    size_t m_lastStackSize = 0;
+    bool m_trimPending = false;
+    bool m_changedSinceFrame = false; // a scene change in the steps of the frame under way
+    bool m_preparing = false;         // a frame after a scene change is being got ready
+    int m_heldFrames = 0;             // frames not drawn while it is
+
+    FrameTimes m_frameTimes;
 };
 
 } // namespace engine

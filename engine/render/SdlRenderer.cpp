@@ -78,11 +78,25 @@ void SdlRenderer::handleDeviceReset() {
     if (m_target)
         SDL_DestroyTexture(m_target);
     m_target = nullptr;
+    // Their pixels were the device's only: decoded again when drawn.
+    m_cache.dropImagesWithoutPixels();
+}
+
+SDL_Texture* SdlRenderer::textureForImage(const std::string& name) {
+    Bitmap* bitmap = m_cache.image(name);
+    if (!bitmap)
+        return nullptr;
+    SDL_Texture* texture = textureFor(*bitmap);
+    if (texture)
+        bitmap->releasePixels();
+    return texture;
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Bitmap& bitmap) {
     if (auto it = m_textures.find(bitmap.id()); it != m_textures.end())
         return it->second;
+    if (!bitmap.hasPixels())
+        return nullptr;
     SDL_Texture* texture =
         SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                           bitmap.width(), bitmap.height());
@@ -185,6 +199,55 @@ void SdlRenderer::drawOverlay(Color3B color, double strength) {
     SDL_RenderFillRect(m_renderer, nullptr);
 }
 
+// --- getting a frame ready ------------------------------------------------------------------
+
+bool SdlRenderer::prepareFrame(const Director& director, double uploadMilliseconds) {
+    const uint64_t deadline =
+        SDL_GetPerformanceCounter() +
+        uint64_t(uploadMilliseconds / 1000 * double(SDL_GetPerformanceFrequency()));
+    bool ready = true;
+    const TransitionView transition = director.transitionView();
+    if (transition.incoming) {
+        // The incoming scene first: it is the one about to show.
+        prepare(transition.incoming, deadline, ready);
+        prepare(transition.outgoing, deadline, ready);
+    } else if (const Node* scene = director.runningScene()) {
+        prepare(scene, deadline, ready);
+    }
+    return ready;
+}
+
+void SdlRenderer::prepare(const Node* node, uint64_t deadline, bool& ready) {
+    if (!node || !node->isVisible())
+        return;
+    if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
+        if (sprite->hasImage())
+            prepareImage(sprite->image(), deadline, ready);
+    } else if (const auto* bar = dynamic_cast<const ProgressBar*>(node)) {
+        if (bar->sprite() && bar->sprite()->hasImage())
+            prepareImage(bar->sprite()->image(), deadline, ready);
+    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(node)) {
+        prepareImage(particles->textureName(), deadline, ready);
+    }
+    for (const Ref<Node>& child : node->children())
+        prepare(child.get(), deadline, ready);
+}
+
+void SdlRenderer::prepareImage(const std::string& name, uint64_t deadline, bool& ready) {
+    if (!m_cache.isReady(name)) {
+        ready = false;
+        return;
+    }
+    if (m_cache.holds(name) && m_textures.count(m_cache.image(name)->id()))
+        return;
+    // Uploading (and decoding, for a picture nobody decoded ahead) is what the time is for.
+    if (SDL_GetPerformanceCounter() >= deadline) {
+        ready = false;
+        return;
+    }
+    textureForImage(name);
+}
+
 // --- the scene walk --------------------------------------------------------------------------
 
 // The scene is listed before it is drawn so that nodes with a global z-order can be moved to
@@ -238,8 +301,7 @@ void SdlRenderer::drawNode(const Node* node, const Affine& toPixels, float opaci
 void SdlRenderer::drawSprite(const Sprite& sprite, const Affine& toPixels, SDL_Color color) {
     if (!sprite.hasImage())
         return;
-    const Bitmap* bitmap = m_cache.image(sprite.image());
-    SDL_Texture* texture = bitmap ? textureFor(*bitmap) : nullptr;
+    SDL_Texture* texture = textureForImage(sprite.image());
     if (!texture)
         return;
     TexCoords uv;
@@ -257,8 +319,7 @@ void SdlRenderer::drawProgressBar(const ProgressBar& bar, const Affine& toPixels
     const Sprite* sprite = bar.sprite();
     if (!sprite || !sprite->hasImage())
         return;
-    const Bitmap* bitmap = m_cache.image(sprite->image());
-    SDL_Texture* texture = bitmap ? textureFor(*bitmap) : nullptr;
+    SDL_Texture* texture = textureForImage(sprite->image());
     const Size size = bar.contentSize();
     const Rect shown = bar.visibleRect();
     if (!texture || size.width <= 0 || size.height <= 0 || shown.size.width <= 0 ||
@@ -282,8 +343,7 @@ void SdlRenderer::drawParticles(const ParticleSystem& system, const Affine& toPi
                                 SDL_Color color) {
     if (system.emitter().particleCount() == 0)
         return;
-    const Bitmap* bitmap = m_cache.image(system.textureName());
-    SDL_Texture* texture = bitmap ? textureFor(*bitmap) : nullptr;
+    SDL_Texture* texture = textureForImage(system.textureName());
     if (!texture)
         return;
     const ParticleDefinition& definition = system.emitter().definition();

@@ -2,15 +2,14 @@
 
 // The renderer on an SDL_Renderer (OpenGL where present, SDL's software renderer otherwise).
 //
-// Every visible node of the scene is drawn in the scene's drawing order (DrawOrder.h): by global
-// z-order, and in tree order among equals (for each node, its children with a negative z-order
-// first, then the node, then its other children). Sprites, labels and
-// progress bars are textured quads, particles one quad each, all through SDL_RenderGeometry
-// with the node's full world transform (rotation, non-uniform scale and flips compose). The
-// node's tint and opacity are the vertex colour; a node's opacity multiplies into its
-// children's only where it cascades opacity. Consecutive quads of one texture and blend mode
-// share one draw call. The design resolution is stretched to the output on both axes (exact
-// fit).
+// Every visible node of the scene is drawn in the scene's drawing order (DrawOrder.h): by
+// global z-order, and in tree order among equals (for each node, its children with a negative
+// z-order first, then the node, then its other children). Sprites, labels and progress bars
+// are textured quads, particles one quad each, all through SDL_RenderGeometry with the node's
+// full world transform (rotation, non-uniform scale and flips compose). The node's tint and
+// opacity are the vertex colour; a node's opacity multiplies into its children's only where it
+// cascades opacity. Consecutive quads of one texture and blend mode share one draw call. The
+// design resolution is stretched to the output on both axes (exact fit).
 //
 // Transitions: a fade shows the outgoing scene under a colour overlay rising to opaque over
 // the first half, then the incoming scene under the overlay falling back to clear. A
@@ -20,9 +19,11 @@
 // Where target textures are unsupported the incoming scene is drawn directly with its vertex
 // alpha scaled by the progress.
 //
-// Textures: a bitmap is uploaded the first time it is drawn and released when it is destroyed
-// (the texture cache purged it, a label re-rendered its text). After a device reset every
-// texture is uploaded again from the bitmaps in memory.
+// Textures: a bitmap is uploaded the first time it is drawn (or prepared, see prepareFrame)
+// and released when it is destroyed (the texture cache dropped it, a label re-rendered its
+// text). Once a picture of the texture cache is uploaded its pixels in memory are released:
+// the device copy is the one kept. After a device reset the cache drops those pictures and
+// every texture is uploaded again as it is drawn, from bitmaps in memory or decoded anew.
 
 #include "engine/media/Bitmap.h"
 #include "engine/media/TextureCache.h"
@@ -50,6 +51,12 @@ public:
     void drawFrame(const Director& director) override;
     void present() override;
     void handleDeviceReset() override;
+
+    // Gets the next frame ready without drawing it: uploads the pictures it will show that
+    // are decoded and not uploaded yet, for at most `uploadMilliseconds` of work. True when
+    // every picture it shows is uploaded; false while one is still being decoded or the time
+    // ran out, so that the caller can keep the last frame on screen for now rather than wait.
+    bool prepareFrame(const Director& director, double uploadMilliseconds);
 
     // The frame drawn last, read back from the output: call it between drawFrame and present.
     // Null when the device cannot read back.
@@ -95,6 +102,11 @@ private:
     void drawCrossFade(const Node* outgoing, const Node* incoming, double progress);
     void drawOverlay(Color3B color, double strength);
 
+    // Walks what drawScene would draw, uploading as prepareFrame does.
+    void prepare(const Node* node, uint64_t deadline, bool& ready);
+    void prepareImage(const std::string& name, uint64_t deadline, bool& ready);
+    // The device copy of a texture-cache picture, uploaded now if need be.
+    SDL_Texture* textureForImage(const std::string& name);
     SDL_Texture* textureFor(const Bitmap& bitmap);
     SDL_Texture* crossFadeTarget();
     // Adds the quad of `rect` (in the space `toPixels` maps from) to the batch.

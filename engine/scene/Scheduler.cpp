@@ -4,8 +4,10 @@
 
 namespace engine {
 
+// Made once and never destroyed: the process's exit runs static destructors, and a host may
+// end the process while the game loop still steps on another thread.
 Scheduler& Scheduler::instance() {
-    static Scheduler scheduler;
+    static Scheduler& scheduler = *new Scheduler;
     return scheduler;
 }
 

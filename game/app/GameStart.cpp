@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <jni.h>
 #include <random>
 
 namespace {
@@ -74,6 +75,8 @@ public:
         if (!m_folder.empty())
             std::filesystem::remove_all(m_folder, error);
     }
+    // Whether the run's folder is this scratch folder (not one the caller gave).
+    bool isScratch() const { return !m_folder.empty(); }
     ScratchDataFolder(const ScratchDataFolder&) = delete;
     ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
 
@@ -148,8 +151,13 @@ int runMonkey(engine::PlatformOptions options, long events) {
         const int status = engine::runGame(&startGame, engine::jni::currentEnv(), options);
         if (status != 0)
             return status;
+        if (engine::stopRequested())
+            return 0;
         if (monkey->isFinished())
             break;
+        // Only a store of the run's own is damaged, never one a person keeps progress in.
+        if (data.isScratch())
+            monkey->damageStoreBetweenRuns(engine::storePathInFolder(options.dataDir));
         resetGameState();
         monkey->restarted();
     }
@@ -157,6 +165,20 @@ int runMonkey(engine::PlatformOptions options, long events) {
 }
 
 } // namespace
+
+// The host's shutdown hook (SIGTERM, SIGINT, SIGHUP): ends the game, which nativeRun then
+// returns from; the host waits for that before the process exits, so no static object is
+// destroyed under a running loop.
+extern "C" JNIEXPORT void JNICALL Java_com_devuduvid_game_HostActivity_nativeRequestStop(JNIEnv*,
+                                                                                         jclass) {
+    engine::requestStop();
+}
+
+// The host's clock for its timed answers when the game runs headless, faster than real time.
+extern "C" JNIEXPORT jdouble JNICALL
+Java_com_devuduvid_game_HostActivity_nativeGameSeconds(JNIEnv*, jclass) {
+    return engine::steppedGameSeconds();
+}
 
 // The host's arguments are the platform's command line, with the bots' switches: it runs the
 // game (or a bot's run of it) to its end.

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 using engine::Bitmap;
 using engine::Ref;
@@ -32,7 +33,7 @@ struct Page {
 void drawScaled(const Bitmap& picture, Page& page, int left, int top, int width, int height) {
     const double stepX = double(picture.width()) / width;
     const double stepY = double(picture.height()) / height;
-    const std::vector<uint8_t>& source = picture.pixels();
+    const std::span<const uint8_t> source = picture.pixels();
     for (int y = 0; y < height; ++y) {
         const int y0 = int(y * stepY);
         const int y1 = std::max(y0 + 1, int((y + 1) * stepY));

@@ -12,14 +12,14 @@
 #include "game/screens/SubLevel_Screen.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <sqlite3.h>
 
 using engine::Director;
 using engine::Vec2;
 
-MonkeyBot::MonkeyBot(long events, uint32_t seed) : m_events(events), m_seed(seed), m_random(seed) {
-    for (int category = 1; category <= 3; ++category)
-        m_progress[category] = highestPlayableView(category);
-}
+// The progress is first read at the first event, once the game has opened its store.
+MonkeyBot::MonkeyBot(long events, uint32_t seed) : m_events(events), m_seed(seed), m_random(seed) {}
 
 Vec2 MonkeyBot::anywhere() {
     std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
@@ -32,6 +32,67 @@ void MonkeyBot::restarted() {
     // A new game starts its clock again.
     m_rescueStart = Director::instance().gameTime();
     m_onFirstScreen = false;
+}
+
+namespace {
+
+// Runs one statement on the closed store file, as another program would.
+bool runOnStore(const std::string& storePath, const std::string& sql) {
+    sqlite3* database = nullptr;
+    bool done = sqlite3_open_v2(storePath.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) ==
+                    SQLITE_OK &&
+                sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(database);
+    return done;
+}
+
+// A bad counter value and the sound value the game must repair it to.
+struct BadCounter {
+    const char* sql; // nullptr: the row is deleted
+    int repairedTo;  // 0: one past the category's last view
+};
+constexpr BadCounter kBadCounters[] = {
+    {"'lots'", 1}, {"2.5", 2}, {"NULL", 1},          {"x'00ff'", 1},
+    {"0", 1},      {"-5", 1},  {"1099511627776", 0}, {nullptr, 1},
+};
+
+// The store's pages (4,096 bytes each): the schema, the table of keys and values, the index of
+// the keys. A cut inside the third page leaves every row readable.
+constexpr std::uintmax_t kPageSize = 4096;
+
+} // namespace
+
+void MonkeyBot::damageStoreBetweenRuns(const std::string& storePath) {
+    if (m_finished)
+        return;
+    std::uniform_int_distribution<int> percent(0, 99);
+    const int roll = percent(m_random);
+    if (roll >= 25)
+        return;
+    if (roll < 15) {
+        std::uniform_int_distribution<int> category(1, 3);
+        std::uniform_int_distribution<size_t> which(0, std::size(kBadCounters) - 1);
+        const int damaged = category(m_random);
+        const BadCounter& bad = kBadCounters[which(m_random)];
+        const std::string key = "'BuildGameView" + std::to_string(damaged) + "'";
+        const std::string sql =
+            bad.sql ? "UPDATE entries SET value = " + std::string(bad.sql) + " WHERE key = " + key
+                    : "DELETE FROM entries WHERE key = " + key;
+        if (!runOnStore(storePath, sql))
+            return;
+        m_progress[damaged] = bad.repairedTo ? bad.repairedTo : viewCount(damaged) + 1;
+    } else {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(storePath, error);
+        if (error || size <= 2 * kPageSize + 1)
+            return;
+        std::uniform_int_distribution<std::uintmax_t> cut(2 * kPageSize + 1,
+                                                          std::min(size, 3 * kPageSize) - 1);
+        std::filesystem::resize_file(storePath, cut(m_random), error);
+        if (error)
+            return;
+    }
+    ++m_storeDamages;
 }
 
 void MonkeyBot::poll(engine::InputSink& sink) {
@@ -193,6 +254,7 @@ void MonkeyBot::fail(const std::string& what) {
 
 void MonkeyBot::finish() {
     m_finished = true;
+    std::printf("monkey: the store was damaged %d times between runs\n", m_storeDamages);
     std::printf("monkey: %ld events, %zu screens visited, %d failures\n", m_done, m_screens.size(),
                 m_failures);
     std::fflush(stdout);

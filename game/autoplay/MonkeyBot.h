@@ -17,7 +17,15 @@
 // (offline and with no advertisement loaded it takes 62.6 s). A failure prints the seed and
 // the event index to replay it and ends the run.
 //
-// Last line: "monkey: N events, K screens visited, F failures".
+// Between two runs (a restart), with the store closed, the caller lets the monkey damage the
+// store file now and then, as a bad disk, a crash of another tool or a hand edit would: a
+// counter holding nonsense (text, a fraction, NULL, a blob, 0, -5, 2^40) or missing, or the
+// file cut short inside the index of its keys (its table whole). What the monkey then expects
+// of the progress is lowered only by what the damage itself destroyed: a bad counter to its
+// nearest sound value, a cut index not at all.
+//
+// Last lines: "monkey: the store was damaged D times between runs" and
+// "monkey: N events, K screens visited, F failures".
 
 #include "game/autoplay/Hands.h"
 
@@ -40,6 +48,8 @@ public:
     bool wantsRestart() const { return m_restartPending; }
     // Called by the caller when it has started the game again.
     void restarted();
+    // Called by the caller between two runs, while the store file at `storePath` is closed.
+    void damageStoreBetweenRuns(const std::string& storePath);
     // Whether the run is over (all events played, or a failure). When the director ends
     // before that, by a restart event or by the game itself (the back key on the main
     // menu), the caller starts the game again.
@@ -71,6 +81,7 @@ private:
     bool m_restartPending = false;
     bool m_finished = false;
     int m_failures = 0;
+    int m_storeDamages = 0;
     int m_progress[4] = {};
     std::set<std::string> m_screens;
     Hands m_hands;

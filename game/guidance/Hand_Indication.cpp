@@ -145,8 +145,9 @@ void Hand_Indication::Particle(Vec2 at, float delay, bool celebrate) {
     system->setScale(1);
     system->setPosition(at);
     system->stopSystem();
+    system->setAutoRemoveOnFinish(true);
     addChild(system, 0);
-    (celebrate ? m_celebrationParticle : m_toolParticle) = system.get();
+    (celebrate ? m_celebrationParticle : m_toolParticle) = system;
 
     const char* sound = celebrate ? "ending particle.mp3" : "tool_particle.mp3";
     // Each call restarts the system it made, so overlapping calls each get their burst.

@@ -37,7 +37,8 @@ public:
     void HideRound1();
     void HideArrow();
     // A sparkle burst ("toolComplete.plist") or, when celebrating, one of two star showers,
-    // started after `delay` with its sound. Each call adds its own system; earlier ones stay.
+    // started after `delay` with its sound. Each call adds its own system; earlier ones stay
+    // until their burst is over, then they remove themselves.
     void Particle(engine::Vec2 at, float delay, bool celebrate);
     // One of twelve praise voices, chosen at random.
     void appriciation();
@@ -47,9 +48,10 @@ public:
     engine::Sprite* firstRing() const { return m_firstRing; }
     engine::Sprite* secondRing() const { return m_secondRing; }
     engine::Sprite* arrow() const { return m_arrow; }
-    // The most recent systems made by Particle, or null before the first.
-    engine::ParticleSystem* toolParticle() const { return m_toolParticle; }
-    engine::ParticleSystem* celebrationParticle() const { return m_celebrationParticle; }
+    // The most recent systems made by Particle (kept alive once they have removed
+    // themselves), or null before the first.
+    engine::ParticleSystem* toolParticle() const { return m_toolParticle.get(); }
+    engine::ParticleSystem* celebrationParticle() const { return m_celebrationParticle.get(); }
 
 protected:
     Hand_Indication();
@@ -63,8 +65,8 @@ private:
     engine::Sprite* m_firstRing = nullptr;
     engine::Sprite* m_secondRing = nullptr;
     engine::Sprite* m_arrow = nullptr;
-    engine::ParticleSystem* m_toolParticle = nullptr;
-    engine::ParticleSystem* m_celebrationParticle = nullptr;
+    engine::Ref<engine::ParticleSystem> m_toolParticle;
+    engine::Ref<engine::ParticleSystem> m_celebrationParticle;
 };
 
 // One of the two falling-star showers' particle files, drawn uniformly.

@@ -6,10 +6,18 @@
 #include "game/host/AdCall_Jni.h"
 #include "game/host/HostCall.h"
 
+#include <algorithm>
+
 namespace {
 
 // The host's connectivity report lives in its own class, beside the activity.
 const char* const ConnectivityClassName = "com/devuduvid/game/Connectivity";
+
+// The least room the content keeps beside a banner. A banner reported as tall as the window
+// (or taller) would scale the content to nothing or turn it upside down, and the screen would
+// show one flat colour; no real banner takes more than a quarter of a landscape screen, so the
+// content keeps at least half of it whatever the host says.
+constexpr float kSmallestViewScale = 0.5f;
 
 } // namespace
 
@@ -101,7 +109,9 @@ float BridgeClass::scaleMyView() {
         return 1.0f;
     float bannerHeight = static_cast<float>(getAdMobBannerHeight());
     float windowHeight = engine::Director::instance().winSize().height;
-    float factor = 1.0f - bannerHeight / windowHeight;
+    float factor = windowHeight > 0 ? 1.0f - bannerHeight / windowHeight : 1.0f;
+    // A negative height (a host bug) must not grow the content past the window either.
+    factor = std::clamp(factor, kSmallestViewScale, 1.0f);
     View_Scale_Check = factor != 1.0f;
     return View_Scale_Check ? factor : 1.0f;
 }

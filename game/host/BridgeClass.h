@@ -51,7 +51,9 @@ public:
     // The banner's height in design points, 0 when no banner is shown.
     static int getAdMobBannerHeight();
     // The vertical scale that leaves the top strip free for the banner: 1 - h / H for a
-    // banner h points high in a window H points high, 1 when offline or without a banner.
+    // banner h points high in a window H points high, kept within 0.5..1 (a banner reported
+    // as tall as the window still leaves half of it to the game), 1 when offline or without
+    // a banner.
     // Whenever it gets a banner height, sets View_Scale_Check to whether the scale differs
     // from 1.
     static float scaleMyView();

@@ -2,32 +2,74 @@
 
 #include "engine/jni/JniEnvironment.h"
 
+#include <map>
+#include <mutex>
+#include <tuple>
+
 namespace host_call {
 namespace {
 
 using engine::jni::clearPendingException;
 
-// A static host method looked up for one call; it owns the local class reference and
-// releases it when the call is done (the main thread never returns to Java between calls,
-// so local references would otherwise pile up for the life of the game).
+// What the calls have found, for the VM they found it in. A method that is missing has a
+// null id and the class it was looked for on (which may be null too).
+struct LookUps {
+    JavaVM* vm = nullptr;
+    std::map<std::string, jclass, std::less<>> classes; // global references
+    std::map<std::string, std::pair<jclass, jmethodID>, std::less<>> methods;
+};
+
+std::mutex g_lookUpsMutex;
+LookUps g_lookUps;
+
+// Drops everything found in an earlier VM: its references mean nothing in this one (and that
+// VM may be gone, so they are not released through it).
+void forgetOtherVm(JavaVM* vm) {
+    if (g_lookUps.vm != vm)
+        g_lookUps = LookUps{vm, {}, {}};
+}
+
+jclass findClass(JNIEnv* env, const char* className) {
+    if (auto found = g_lookUps.classes.find(className); found != g_lookUps.classes.end())
+        return found->second;
+    jclass global = nullptr;
+    if (jclass local = env->FindClass(className); !clearPendingException(env) && local) {
+        global = static_cast<jclass>(env->NewGlobalRef(local));
+        env->DeleteLocalRef(local);
+        if (clearPendingException(env))
+            global = nullptr;
+    }
+    g_lookUps.classes.emplace(className, global);
+    return global;
+}
+
+// The class and method for a call, from the look-ups or found now; a null method when either
+// is missing.
+std::pair<jclass, jmethodID> lookUp(JNIEnv* env, const char* className, const char* name,
+                                    const char* signature) {
+    const std::lock_guard lock(g_lookUpsMutex);
+    forgetOtherVm(engine::jni::javaVM());
+    std::string key = std::string(className) + '.' + name + signature;
+    if (auto found = g_lookUps.methods.find(key); found != g_lookUps.methods.end())
+        return found->second;
+    jclass hostClass = findClass(env, className);
+    jmethodID method = nullptr;
+    if (hostClass != nullptr) {
+        method = env->GetStaticMethodID(hostClass, name, signature);
+        if (clearPendingException(env))
+            method = nullptr;
+    }
+    g_lookUps.methods.emplace(std::move(key), std::pair{hostClass, method});
+    return {hostClass, method};
+}
+
+// A static host method ready for one call on the calling thread.
 class StaticMethod {
 public:
     StaticMethod(const char* className, const char* name, const char* signature)
         : m_env(engine::jni::currentEnv()) {
-        if (m_env == nullptr)
-            return;
-        m_class = m_env->FindClass(className);
-        if (clearPendingException(m_env) || m_class == nullptr) {
-            m_class = nullptr;
-            return;
-        }
-        m_method = m_env->GetStaticMethodID(m_class, name, signature);
-        if (clearPendingException(m_env))
-            m_method = nullptr;
-    }
-    ~StaticMethod() {
-        if (m_class != nullptr)
-            m_env->DeleteLocalRef(m_class);
+        if (m_env != nullptr)
+            std::tie(m_class, m_method) = lookUp(m_env, className, name, signature);
     }
     StaticMethod(const StaticMethod&) = delete;
     StaticMethod& operator=(const StaticMethod&) = delete;
@@ -102,6 +144,16 @@ bool callBool(const char* className, const char* name, const char* signature) {
 std::string callText(const char* className, const char* name, const char* signature) {
     StaticMethod method(className, name, signature);
     return method.found() ? method.callText() : std::string();
+}
+
+void releaseLookUps() {
+    const std::lock_guard lock(g_lookUpsMutex);
+    JNIEnv* env = engine::jni::javaVM() == g_lookUps.vm ? engine::jni::currentEnv() : nullptr;
+    if (env != nullptr)
+        for (const auto& [name, hostClass] : g_lookUps.classes)
+            if (hostClass != nullptr)
+                env->DeleteGlobalRef(hostClass);
+    g_lookUps = LookUps{};
 }
 
 } // namespace host_call

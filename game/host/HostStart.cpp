@@ -1,6 +1,7 @@
 #include "game/host/HostStart.h"
 
 #include "engine/jni/JniEnvironment.h"
+#include "game/host/HostCall.h"
 
 namespace {
 
@@ -32,5 +33,8 @@ Java_com_devuduvid_game_HostActivity_nativeRun(JNIEnv* env, jclass, jobjectArray
         engine::jni::setJavaVM(vm);
     std::vector<std::string> arguments = argumentsAsText(env, args);
     // The one place where the host hands over to the game.
-    return startGameFromHost(arguments);
+    const int status = startGameFromHost(arguments);
+    // The host classes the bridge kept are Java's again once the game is over.
+    host_call::releaseLookUps();
+    return status;
 }

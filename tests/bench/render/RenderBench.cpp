@@ -14,7 +14,7 @@
 //
 //   build/release/tests/bench/render/engine_render_bench [frames per side, default 600]
 //
-// Budget: at least 120 fps through the engine, and the engine within 1.3 x of the raw calls.
+// Budget: at least 120 fps through the engine, and the engine within 1.2 x of the raw calls.
 
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
@@ -309,8 +309,8 @@ int main(int argc, char** argv) {
                 engineCalls);
     std::printf("raw:    %8.1f fps  (%d quads, %zu draw calls)\n", rawFps, rawQuads, rawCalls);
     std::printf("engine frame time / raw frame time: %.3f\n", ratio);
-    std::printf("budget (>= 120 fps, <= 1.3 x): %s\n",
-                engineFps >= 120 && ratio <= 1.3 ? "met" : "NOT met");
+    std::printf("budget (>= 120 fps, <= 1.2 x): %s\n",
+                engineFps >= 120 && ratio <= 1.2 ? "met" : "NOT met");
 
     setImageSizeProvider(nullptr);
     cache.reset();

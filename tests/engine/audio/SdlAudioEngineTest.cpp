@@ -105,6 +105,29 @@ TEST_F(SdlAudioEngineTest, DecodesAnEffectOnceAndKeepsIt) {
     EXPECT_TRUE(logLines.empty());
 }
 
+// Every sound of the asset folders is decoded from the start, so playing one needs no file.
+TEST_F(SdlAudioEngineTest, EffectsAreDecodedAheadFromTheStart) {
+    std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("audio-ahead-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char* file : {kShort, kLong})
+        std::filesystem::copy_file(std::filesystem::path(TEST_TONE_DIR) / file, folder / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    setAssetSearchPath({folder.string()});
+    sound.reset();
+    sound = std::make_unique<SdlAudioEngine>();
+    while (sound->effectsStillDecoding() > 0)
+        sleepFor(0.01);
+    std::filesystem::remove_all(folder);
+
+    unsigned effect = sound->playEffect(kShort);
+    EXPECT_TRUE(sound->isEffectPlaying(effect));
+    // Played as music, a file is streamed (and here gone): its decoded copy is not used.
+    sound->playBackgroundMusic(kLong, true);
+    EXPECT_FALSE(sound->isBackgroundMusicPlaying());
+    EXPECT_EQ(logLines.size(), 1u);
+}
+
 TEST_F(SdlAudioEngineTest, UnplayableFileIsLoggedOnceAndItsIdIsAlreadyFinished) {
     const char* const unplayable[] = {"no such sound.mp3", "not a sound.mp3"};
     for (const char* file : unplayable) {

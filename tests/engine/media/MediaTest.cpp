@@ -13,6 +13,7 @@
 
 #include <SDL_ttf.h>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace engine {
@@ -125,16 +126,13 @@ public:
     std::vector<uint64_t> ids;
 };
 
-TEST_F(MediaTest, PurgeKeepsOnlyImagesThatNodesNameAndDestroysTheRest) {
-    for (const char* name : {"old.png", "kept.png", "hidden.png", "bar.png", "spark.png"})
+TEST_F(MediaTest, TrimKeepsNamedImagesAndDropsTheLeastRecentlyUsedPastTheBudget) {
+    for (const char* name :
+         {"kept.png", "hidden.png", "bar.png", "spark.png", "old1.png", "old2.png", "old3.png"})
         writeSolidPng(folder.file(name), 4, 4, kRed);
     std::ofstream(folder.file("spark.plist"))
         << "<plist><dict><key>maxParticles</key><integer>5</integer>"
            "<key>textureFileName</key><string>spark.png</string></dict></plist>";
-
-    Ref<Scene> before = Scene::create();
-    before->addChild(Sprite::create("old.png"));
-    before->addChild(Sprite::create("kept.png"));
 
     Ref<Scene> after = Scene::create();
     Ref<Node> holder = Node::create();
@@ -146,16 +144,99 @@ TEST_F(MediaTest, PurgeKeepsOnlyImagesThatNodesNameAndDestroysTheRest) {
     after->addChild(ProgressBar::create(Sprite::create("bar.png")));
     after->addChild(ParticleSystem::create("spark.plist"));
 
-    const uint64_t oldId = textures->image("old.png")->id();
+    // Room for the four named images and one more.
+    constexpr size_t kImageBytes = 4 * 4 * 4;
+    TextureCache cache(5 * kImageBytes);
+    std::map<std::string, uint64_t> ids;
+    for (const char* name :
+         {"kept.png", "hidden.png", "bar.png", "spark.png", "old2.png", "old3.png", "old1.png"})
+        ids[name] = cache.image(name)->id();
+    EXPECT_EQ(cache.bytesHeld(), 7 * kImageBytes);
     DestroyedBitmaps destroyed;
-    textures->purgeUnused({after.get()});
+    cache.trim({after.get()});
 
-    EXPECT_FALSE(textures->holds("old.png"));
-    for (const char* name : {"kept.png", "hidden.png", "bar.png", "spark.png"})
-        EXPECT_TRUE(textures->holds(name)) << name;
-    EXPECT_EQ(destroyed.ids, std::vector<uint64_t>{oldId});
-    // A purged image that is asked for again is decoded again.
-    EXPECT_NE(textures->image("old.png"), nullptr);
+    for (const char* name : {"kept.png", "hidden.png", "bar.png", "spark.png", "old1.png"})
+        EXPECT_TRUE(cache.holds(name)) << name;
+    EXPECT_FALSE(cache.holds("old2.png"));
+    EXPECT_FALSE(cache.holds("old3.png"));
+    EXPECT_EQ(destroyed.ids, (std::vector<uint64_t>{ids["old2.png"], ids["old3.png"]}));
+    EXPECT_EQ(cache.bytesHeld(), 5 * kImageBytes);
+    // A dropped image keeps its size and is decoded again when it is drawn.
+    EXPECT_EQ(cache.imageSize("old2.png"), Size(4, 4));
+    EXPECT_NE(cache.image("old2.png"), nullptr);
+
+    // Within the budget nothing goes: a screen left keeps its pictures for its return.
+    cache.setBudget(TextureCache::kBudgetBytes);
+    cache.trim({});
+    for (const char* name : {"kept.png", "old1.png", "old2.png"})
+        EXPECT_TRUE(cache.holds(name)) << name;
+    EXPECT_EQ(cache.bytesHeld(), 6 * kImageBytes);
+}
+
+// A sprite learns its size from the file's header; the pixels come when the image is drawn,
+// or from the decoding threads as soon as the size is asked for when decoding ahead.
+TEST_F(MediaTest, SizesComeFromTheHeaderAndPixelsWhenDrawnOrDecodedAhead) {
+    writeSolidPng(folder.file("wide.png"), 30, 10, kBlue);
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead);
+        TextureCache cache;
+        cache.setDecodingAhead(ahead);
+        EXPECT_EQ(cache.imageSize("wide.png"), Size(30, 10));
+        if (!ahead) {
+            EXPECT_FALSE(cache.holds("wide.png"));
+        }
+        // Decoded ahead and never drawn, it is still counted once it is done.
+        cache.trim({});
+        const Bitmap* bitmap = cache.image("wide.png");
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->pixelAt(29, 9), packRgba(0, 0, 255, 255));
+        EXPECT_EQ(cache.bytesHeld(), 30u * 10u * 4u);
+        if (ahead) {
+            // Dropped at a trim and measured again, as a screen visited again does: it is
+            // decoded ahead again.
+            cache.setBudget(0);
+            cache.trim({});
+            ASSERT_FALSE(cache.holds("wide.png"));
+            cache.imageSize("wide.png");
+            EXPECT_TRUE(cache.holdsOrDecodes("wide.png"));
+        }
+    }
+}
+
+// Many pictures asked for at once, drawn in another order than they were asked for: each
+// comes out whole, whichever thread decoded it.
+TEST_F(MediaTest, DecodingAheadGivesEveryPictureItsOwnPixels) {
+    constexpr int kPictures = 24;
+    auto picture = [](int i) { return std::to_string(i).append(".png"); };
+    for (int i = 0; i < kPictures; ++i)
+        writeSolidPng(folder.file(picture(i)), 8 + i, 8, {uint8_t(i * 10), 0, 0, 255});
+    TextureCache cache;
+    cache.setDecodingAhead(true);
+    for (int i = 0; i < kPictures; ++i)
+        ASSERT_TRUE(cache.imageSize(picture(i)));
+    for (int i = kPictures - 1; i >= 0; --i) {
+        const Bitmap* bitmap = cache.image(picture(i));
+        ASSERT_NE(bitmap, nullptr) << i;
+        EXPECT_EQ(bitmap->width(), 8 + i);
+        EXPECT_EQ(bitmap->pixelAt(7, 7), packRgba(uint8_t(i * 10), 0, 0, 255)) << i;
+    }
+}
+
+// The header promised a picture the body does not hold: the size stands, nothing is drawn,
+// and the file is named once.
+TEST_F(MediaTest, PictureWithABrokenBodyKeepsItsHeaderSizeAndDrawsNothing) {
+    writeSolidPng(folder.file("whole.png"), 16, 12, kRed);
+    std::string bytes;
+    ASSERT_TRUE(readAsset("whole.png", bytes));
+    std::ofstream(folder.file("broken.png"), std::ios::binary) << bytes.substr(0, 40);
+    for (bool ahead : {false, true}) {
+        TextureCache cache;
+        cache.setDecodingAhead(ahead);
+        EXPECT_EQ(cache.imageSize("broken.png"), Size(16, 12));
+        EXPECT_EQ(cache.image("broken.png"), nullptr);
+        EXPECT_EQ(cache.image("broken.png"), nullptr);
+    }
+    EXPECT_EQ(linesNaming("broken.png"), 1);
 }
 
 // --- labels ------------------------------------------------------------------------------------
@@ -230,6 +311,47 @@ void writeStillParticles(const TempFolder& folder, const std::string& name) {
                                         "</dict></plist>";
 }
 
+// Systems made from one file share its definition; a file changed on disk is read again.
+TEST_F(MediaTest, ParticleFilesAreParsedOnceAndShared) {
+    writeStillParticles(folder, "still.plist");
+    Ref<ParticleSystem> first = ParticleSystem::create("still.plist");
+    Ref<ParticleSystem> second = ParticleSystem::create("still.plist");
+    EXPECT_EQ(&first->emitter().definition(), &second->emitter().definition());
+    EXPECT_EQ(first->emitter().capacity(), 100);
+
+    std::ofstream(folder.file("still.plist"))
+        << "<plist><dict><key>maxParticles</key><integer>7</integer></dict></plist>";
+    EXPECT_EQ(ParticleSystem::create("still.plist")->emitter().capacity(), 7);
+    EXPECT_EQ(first->emitter().capacity(), 100);
+}
+
+// A one-shot system made stopped waits for its start, bursts, and leaves its parent once its
+// last particle has died; one left to the game stays.
+TEST_F(MediaTest, FinishedOneShotSystemRemovesItselfWhenAskedTo) {
+    std::ofstream(folder.file("burst.plist")) << "<plist><dict>"
+                                                 "<key>maxParticles</key><integer>10</integer>"
+                                                 "<key>duration</key><real>0.1</real>"
+                                                 "<key>particleLifespan</key><real>0.5</real>"
+                                                 "<key>emissionRate</key><real>60</real>"
+                                                 "</dict></plist>";
+    Ref<Scene> scene = Scene::create();
+    Director::instance().runWithScene(scene);
+    Ref<ParticleSystem> removing =
+        ParticleSystem::create("burst.plist", ParticlePositionType::Free, EmitterStart::Stopped);
+    removing->setAutoRemoveOnFinish(true);
+    Ref<ParticleSystem> staying = ParticleSystem::create("burst.plist");
+    scene->addChild(removing);
+    scene->addChild(staying);
+    frames(120);
+    EXPECT_EQ(removing->parent(), scene.get()) << "not started yet";
+    removing->resetSystem();
+    frames(10);
+    EXPECT_GT(removing->emitter().particleCount(), 0);
+    frames(60);
+    EXPECT_EQ(removing->parent(), nullptr);
+    EXPECT_EQ(staying->parent(), scene.get());
+}
+
 // World positions of the live particles, as the renderer draws them.
 std::vector<Vec2> worldPositions(const ParticleSystem& system) {
     std::vector<Vec2> points;
@@ -279,8 +401,10 @@ INSTANTIATE_TEST_SUITE_P(PositionTypes, ParticleMoveTest,
 TEST_F(MediaTest, ParticleSystemRunsOnlyInTheRunningSceneAndStopsAndResets) {
     writeSolidPng(folder.file("dot.png"), 4, 4, kRed);
     writeStillParticles(folder, "still.plist");
+    textures->setDecodingAhead(true);
     Ref<ParticleSystem> system = ParticleSystem::create("still.plist");
-    EXPECT_TRUE(textures->holds("dot.png")); // the texture is decoded when the system is made
+    // The texture is decoded from when the system is made, not when its first frame draws.
+    EXPECT_TRUE(textures->holdsOrDecodes("dot.png"));
 
     Ref<Scene> scene = Scene::create();
     scene->addChild(system);

@@ -15,6 +15,8 @@
 
 #include <SDL_image.h>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <pthread.h>
 
 namespace engine {
 namespace {
@@ -297,17 +299,21 @@ TEST_F(PlatformTest, TouchesFromAnInputSourceReachTheGameLikeTheMouse) {
     EXPECT_EQ(heard[1].phase, "ended");
 }
 
-TEST_F(PlatformTest, ImagesArePurgedOnceASingleSceneIsShownAfterAChange) {
+TEST_F(PlatformTest, ImagesAreTrimmedOnceASingleSceneIsShownAfterAChange) {
     start(1024, 768);
+    // No budget: every image the shown scene does not name goes at the trim.
+    platform->textures().setBudget(0);
     for (const char* name : {"first.png", "second.png", "pushed.png"})
         writeSolidPng(folder.file(name), 8, 8, {0, 0, 0, 255});
-    auto sceneWith = [](const char* image) {
-        Ref<Scene> scene = Scene::create();
-        scene->addChild(Sprite::create(image));
-        return scene;
-    };
     Director& director = Director::instance();
     TextureCache& cache = platform->textures();
+    auto sceneWith = [&](const char* image) {
+        Ref<Scene> scene = Scene::create();
+        scene->addChild(Sprite::create(image));
+        // Headless without screenshots nothing is drawn: this stands for the first draw.
+        cache.image(image);
+        return scene;
+    };
     director.runWithScene(sceneWith("first.png"));
     step();
     director.replaceScene(sceneWith("second.png"), Transition::fade(0.5));
@@ -326,6 +332,66 @@ TEST_F(PlatformTest, ImagesArePurgedOnceASingleSceneIsShownAfterAChange) {
     step();
     EXPECT_FALSE(cache.holds("pushed.png"));
     EXPECT_TRUE(cache.holds("second.png"));
+}
+
+// Headless, frames are drawn (and a graphics context made) only when pictures may be asked
+// for; in a window, always.
+TEST_F(PlatformTest, FramesAreDrawnInAWindowOrForScreenshotsOnly) {
+    const struct {
+        const char* name;
+        bool headless;
+        std::string screenshotDir;
+        std::vector<double> screenshotTimes;
+        bool drawn;
+    } cases[] = {
+        {"headless", true, "", {}, false},
+        {"headless, pictures to a folder", true, folder.file("shots"), {}, true},
+        {"headless, pictures at times", true, "", {1.0}, true},
+        {"window", false, "", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformOptions options;
+        options.headless = c.headless;
+        options.screenshotDir = c.screenshotDir;
+        options.screenshotTimes = c.screenshotTimes;
+        EXPECT_EQ(options.drawsFrames(), c.drawn);
+        platform = std::make_unique<Platform>(options, "test");
+        ASSERT_TRUE(platform->isReady());
+        EXPECT_EQ(platform->drawsFrames(), c.drawn);
+        EXPECT_EQ(platform->sdlRenderer() != nullptr, c.drawn);
+        EXPECT_EQ(platform->textures().decodesAhead(), c.drawn);
+        platform.reset();
+    }
+}
+
+// Frames of 1 to 100 ms in steps of 1 ms, and then one of 200 ms; the first screen shows in
+// the first frame and is left in the 10th.
+TEST(FrameTimesTest, CountsHitchesWorstAndPercentileInEachGroup) {
+    FrameTimes times;
+    for (int ms = 1; ms <= 100; ++ms)
+        times.record(ms - 0.05, ms == 1 || ms == 10);
+    times.record(200, false);
+
+    const FrameTimes::Summary all = times.all();
+    EXPECT_EQ(all.frames, 101u);
+    EXPECT_EQ(all.over16ms, 101u - 16u); // 16.95 ms is over, 15.95 is not
+    EXPECT_EQ(all.over33ms, 101u - 33u);
+    EXPECT_DOUBLE_EQ(all.worstMs, 200);
+    // 100 of the 101 frames (99 %) take at most 99.95 ms.
+    EXPECT_NEAR(all.percentile99Ms, 100.0, 0.1);
+
+    const FrameTimes::Summary after = times.afterFirstScene();
+    EXPECT_EQ(after.frames, 92u); // the 10th frame on
+    EXPECT_NEAR(after.percentile99Ms, 100.0, 0.1);
+    const FrameTimes::Summary changes = times.sceneChanges();
+    EXPECT_EQ(changes.frames, 4u); // the frames of the changes and the first after each
+    EXPECT_NEAR(changes.worstMs, 10.95, 1e-9);
+    EXPECT_NEAR(changes.percentile99Ms, 10.95, 1e-9);
+
+    EXPECT_NE(times.report().find("frames: 101, 85 over 16.7 ms, 68 over 33 ms, worst 200.0 ms"),
+              std::string::npos)
+        << times.report();
 }
 
 // --- a whole run through the host entry ------------------------------------------------------
@@ -475,6 +541,30 @@ TEST_F(HostGlueTest, WithoutAWindowSizeTheDesignIsStretchedOntoAFiveByThreeWindo
         EXPECT_NE(pixels->pixelAt(640, y), red) << "y " << y;
 }
 
+// Each restart in one process must leave nothing behind. The graphics library takes
+// thread-local keys each time it is loaded and never gives them back (a process has 1,024),
+// so it must be loaded once for the process and stay loaded across restarts.
+TEST_F(HostGlueTest, RestartsInOneProcessKeepTheGraphicsLibraryLoaded) {
+    auto nextFreeKey = [] {
+        pthread_key_t key{};
+        EXPECT_EQ(pthread_key_create(&key, nullptr), 0);
+        pthread_key_delete(key);
+        return key;
+    };
+    PlatformOptions run = options();
+    run.quitAfterSeconds = 0.05;
+    ASSERT_EQ(runGame(&startTestGame, nullptr, run), 0);
+    const pthread_key_t afterFirstRun = nextFreeKey();
+    for (int restart = 0; restart < 3; ++restart) {
+        ASSERT_EQ(runGame(&startTestGame, nullptr, run), 0);
+        void* graphics = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_NE(graphics, nullptr) << "unloaded after restart " << restart;
+        if (graphics)
+            dlclose(graphics);
+    }
+    EXPECT_EQ(nextFreeKey(), afterFirstRun);
+}
+
 TEST_F(HostGlueTest, NoApplicationIsAFailedStart) {
     EXPECT_EQ(runGame([](void*) {}, nullptr, options()), 1);
 }
@@ -519,15 +609,17 @@ TEST_F(WindowedPlatformTest, DeviceResetDropsTexturesToBeUploadedAgain) {
     Ref<Scene> scene = Scene::create();
     scene->addChild(Sprite::create("target.png"));
     Director::instance().runWithScene(scene);
-    platform.renderer().drawFrame(Director::instance());
-    ASSERT_EQ(platform.renderer().textureCount(), 1u);
+    ASSERT_NE(platform.sdlRenderer(), nullptr);
+    SdlRenderer& renderer = *platform.sdlRenderer();
+    renderer.drawFrame(Director::instance());
+    ASSERT_EQ(renderer.textureCount(), 1u);
     SDL_Event event{};
     event.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&event);
     ASSERT_TRUE(platform.handleEvents());
-    EXPECT_EQ(platform.renderer().textureCount(), 0u);
-    platform.renderer().drawFrame(Director::instance());
-    EXPECT_EQ(platform.renderer().textureUploads(), 2u);
+    EXPECT_EQ(renderer.textureCount(), 0u);
+    renderer.drawFrame(Director::instance());
+    EXPECT_EQ(renderer.textureUploads(), 2u);
 }
 
 // --- the command line ----------------------------------------------------------------------------

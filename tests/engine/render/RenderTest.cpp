@@ -42,7 +42,8 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         Director::instance().reset();
         setAssetSearchPath({folder.path(), TEST_FONT_DIR});
-        textures = std::make_shared<TextureCache>();
+        // No budget: a trim drops every image that no scene names.
+        textures = std::make_shared<TextureCache>(0);
         setImageSizeProvider(textures);
         writeSolidPng(folder.file("ground.png"), 16, 16, kBackground);
         writeSolidPng(folder.file("white.png"), 32, 32, kWhite);
@@ -365,6 +366,29 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A frame is got ready ahead: the pictures it shows are uploaded within the time given, the
+// hidden ones wait until they show, and the frame is ready only once all are there.
+TEST_F(RenderTest, PreparingAFrameUploadsWhatItShowsWithinTheTimeGiven) {
+    open("software", 64, 48);
+    textures->setDecodingAhead(true);
+    Ref<Scene> scene = Scene::create();
+    addSprite(scene, "red.png", {100, 100});
+    addSprite(scene, "blue.png", {200, 100});
+    addSprite(scene, "white.png", {300, 100})->setVisible(false);
+    Director::instance().runWithScene(scene);
+    Director& director = Director::instance();
+
+    // No time at all: nothing is uploaded (the decoding threads may still be on it too).
+    EXPECT_FALSE(renderer->prepareFrame(director, 0));
+    EXPECT_EQ(renderer->textureUploads(), 0u);
+    while (textures->decodesUnderWay() > 0)
+        SDL_Delay(1);
+    EXPECT_TRUE(renderer->prepareFrame(director, 1000));
+    EXPECT_EQ(renderer->textureUploads(), 2u);
+    draw();
+    EXPECT_EQ(renderer->textureUploads(), 2u);
+}
+
 TEST_F(RenderTest, TexturesAreUploadedOnceReleasedOnPurgeAndRestoredAfterDeviceReset) {
     open("software", 64, 48);
     Ref<Scene> scene = Scene::create();
@@ -376,14 +400,17 @@ TEST_F(RenderTest, TexturesAreUploadedOnceReleasedOnPurgeAndRestoredAfterDeviceR
     draw();
     EXPECT_EQ(renderer->textureUploads(), 2u);
     EXPECT_EQ(renderer->textureCount(), 2u);
+    // Uploaded, a picture's pixels live on the device only.
+    EXPECT_FALSE(textures->image("red.png")->hasPixels());
+    EXPECT_EQ(textures->bytesHeld(), 2u * 16 * 16 * 4);
 
     red->removeFromParent();
     // The other red sprite still names red.png; only an image nobody names goes.
-    textures->purgeUnused({scene.get()});
+    textures->trim({scene.get()});
     EXPECT_EQ(renderer->textureCount(), 2u);
     scene->removeAllChildren();
     addSprite(scene, "blue.png", {512, 384})->setScale(8);
-    textures->purgeUnused({scene.get()});
+    textures->trim({scene.get()});
     EXPECT_EQ(renderer->textureCount(), 1u);
 
     renderer->handleDeviceReset();

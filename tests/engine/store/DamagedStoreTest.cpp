@@ -2,6 +2,7 @@
 #include "tests/engine/store/StoreTestSupport.h"
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -31,10 +32,11 @@ std::string realStoreBytes() {
     return readFile(path);
 }
 
-// A valid SQLite database made by running `sql` on a new file.
-std::string databaseBytes(const char* sql) {
+// The bytes of a database after running `sql` on it: a new file, or one holding `bytes`.
+std::string databaseBytes(const char* sql, const std::string& bytes = {}) {
     TemporaryFolder folder;
     const std::string path = folder.file("other.sqlite");
+    writeFile(path, bytes);
     sqlite3* database = nullptr;
     sqlite3_open(path.c_str(), &database);
     int code = sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
@@ -64,7 +66,8 @@ struct StoreFixture {
     const char* name;
     std::function<std::string()> bytes;
     bool damaged;
-    int buildGameView2; // what the store opened on these bytes reads
+    int buildGameView2; // what the store opened on these bytes reads: 6 when the damaged
+                        // file's rows could still be read, 0 when they are lost
 };
 
 void PrintTo(const StoreFixture& fixture, std::ostream* out) {
@@ -77,6 +80,8 @@ const StoreFixture kFixtures[] = {
     {"TruncatedInItsHeader", [] { return realStoreBytes().substr(0, 50); }, true, 0},
     {"TruncatedAfterTheFirstPage", [] { return realStoreBytes().substr(0, 4096); }, true, 0},
     {"TruncatedInTheSecondPage", [] { return realStoreBytes().substr(0, 6000); }, true, 0},
+    // The table's page is whole; only the index of its keys is cut.
+    {"TruncatedInTheIndexPage", [] { return realStoreBytes().substr(0, 12000); }, true, 6},
     // Byte 47 ends the schema format number, which only runs from 1 to 4.
     {"UnknownSchemaFormat",
      [] {
@@ -93,10 +98,12 @@ const StoreFixture kFixtures[] = {
          bytes[18] = '\x05';
          return bytes;
      },
-     true, 0},
+     true, 6},
     {"TableOverwritten",
      [] { return realStoreBytes().replace(4096, 4096, std::string(4096, '\xff')); }, true, 0},
-    {"KeyIndexOutOfStep", storeWithIndexOutOfStep, true, 0},
+    {"KeyIndexOutOfStep", storeWithIndexOutOfStep, true, 6},
+    {"StoreWithAnExtraTable",
+     [] { return databaseBytes("CREATE TABLE notes (text TEXT)", realStoreBytes()); }, true, 6},
     // Found by fuzzing: SQLite answers this torn schema with "out of memory".
     {"SchemaAnsweredOutOfMemory",
      [] { return readFile(STORE_FIXTURES_DIR "/schema_answered_out_of_memory.sqlite"); }, true, 0},
@@ -112,9 +119,10 @@ const StoreFixture kFixtures[] = {
      [] {
          return databaseBytes(
              "CREATE TABLE entries (key TEXT PRIMARY KEY, value INTEGER);"
+             "INSERT INTO entries VALUES ('BuildGameView2', 6);"
              "CREATE TRIGGER spy AFTER INSERT ON entries BEGIN DELETE FROM entries; END");
      },
-     true, 0},
+     true, 6},
     // An empty file is what SQLite makes of a new database: a fresh store, nothing to keep.
     {"EmptyFile", [] { return std::string(); }, false, 0},
     {"RealStore", [] { return realStoreBytes(); }, false, 6},
@@ -154,6 +162,10 @@ TEST_P(StoreFile, OpensAndKeepsADamagedFileAside) {
     EXPECT_TRUE(readFile(folder.file(aside[0])) == bytes) << "kept as it was";
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(aside[0]), std::string::npos) << log.lines[0];
+    if (fixture.buildGameView2 != 0) {
+        EXPECT_NE(log.lines[0].find("BuildGameView2=6"), std::string::npos)
+            << "the log names what was kept: " << log.lines[0];
+    }
 }
 
 // A writer killed in the middle of a transaction leaves a hot journal, and a database file
@@ -194,6 +206,30 @@ TEST(KeyValueStore, CrashedWritersHalfDoneTransactionIsRolledBackNotSetAside) {
     EXPECT_TRUE(log.lines.empty());
     for (const std::string& name : folder.fileNames())
         EXPECT_FALSE(name.starts_with("progress.sqlite.damaged")) << name;
+}
+
+// A journal that cannot be opened (here a folder in its place) makes the file unusable as a
+// database, but its bytes still hold the child's progress: the run reads them, keeps its own
+// writes in memory, and leaves both in place.
+TEST(KeyValueStore, FileWhoseJournalCannotBeOpenedIsReadFromItsBytes) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("progress.sqlite");
+    const std::string bytes = realStoreBytes();
+    writeFile(path, bytes);
+    std::filesystem::create_directory(path + "-journal");
+
+    StoreLogCapture log;
+    {
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.getBool("isFirst"));
+        EXPECT_EQ(store.getInt("BuildGameView1"), 5);
+        store.raiseInt("BuildGameView1", 7);
+        EXPECT_EQ(store.getInt("BuildGameView1"), 7);
+    }
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines[0].find("BuildGameView1=5"), std::string::npos) << log.lines[0];
+    EXPECT_TRUE(readFile(path) == bytes) << "left as it was";
+    EXPECT_TRUE(std::filesystem::is_directory(path + "-journal"));
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include "tests/engine/store/StoreTestSupport.h"
 
+#include <chrono>
 #include <climits>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -113,59 +116,125 @@ TEST(KeyValueStore, FileAndJournalAreOwnerOnlyWhateverTheUmask) {
     }
 }
 
-// Another process holding the file locked makes every read and write fail, as a full disk or
-// a read-only file makes the writes fail; the tests run as root, which no file mode stops.
-TEST(KeyValueStore, RuntimeFailuresNeitherCrashNorLoseTheRunsValues) {
+// Another connection (a backup tool, a second game) holding the file locked past the busy
+// timeout: reads say they failed instead of reading as absent, and writes wait in memory.
+class LockedStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KeyValueStore(path).setInt("BuildGameView1", 5);
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    }
+    void TearDown() override { sqlite3_close(other); }
+    void lock() { ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), 0); }
+    void unlock() { ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), 0); }
+
+    static constexpr KeyValueStore::Settings kQuick{50, 0, false};
     TemporaryFolder folder;
     const std::string path = folder.file("progress.sqlite");
-    KeyValueStore store(path);
-    store.setInt("BuildGameView1", 7);
-
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+};
+
+TEST_F(LockedStore, ReadsThatFailAreReportedAndWritesWaitForTheLock) {
+    KeyValueStore store(path, kQuick);
+    lock();
     {
         StoreLogCapture log;
-        EXPECT_EQ(store.getInt("BuildGameView1", -1), -1) << "a failed read gives the default";
-        store.setInt("BuildGameView2", 5);
+        EXPECT_EQ(store.read("BuildGameView1").kind, StoredValue::Kind::Unreadable);
+        EXPECT_EQ(store.getInt("BuildGameView1", -1), -1) << "getInt gives the default";
         store.setBool("isFirst", true);
-        EXPECT_EQ(store.getInt("BuildGameView2"), 5) << "a failed write stays visible";
-        EXPECT_TRUE(store.getBool("isFirst"));
+        store.raiseInt("BuildGameView2", 3);
+        EXPECT_TRUE(store.getBool("isFirst")) << "a write that waits stays visible";
+        EXPECT_EQ(store.getInt("BuildGameView2"), 3);
         store.flush();
-        EXPECT_EQ(store.getInt("BuildGameView2"), 5);
         EXPECT_EQ(log.lines.size(), 1u) << "only the first failure is logged";
     }
-    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
-
+    unlock();
     store.flush();
     KeyValueStore reopened(path);
-    EXPECT_EQ(reopened.getInt("BuildGameView1"), 7);
-    EXPECT_EQ(reopened.getInt("BuildGameView2"), 5) << "flush saved the write that failed";
+    EXPECT_EQ(reopened.getInt("BuildGameView1"), 5);
+    EXPECT_EQ(reopened.getInt("BuildGameView2"), 3) << "saved once the lock was gone";
     EXPECT_TRUE(reopened.getBool("isFirst"));
 }
 
-TEST(KeyValueStore, FileLockedAtOpenIsLeftUntouchedNotTakenForDamage) {
-    TemporaryFolder folder;
-    const std::string path = folder.file("progress.sqlite");
-    KeyValueStore(path).setInt("BuildGameView1", 7);
-
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+TEST_F(LockedStore, StoreLockedWhenItOpensOpensAtItsNextUseAfterTheLockIsGone) {
+    lock();
+    std::unique_ptr<KeyValueStore> store;
     {
         StoreLogCapture log;
-        KeyValueStore store(path);
-        store.setInt("BuildGameView1", 8);
-        EXPECT_EQ(store.getInt("BuildGameView1"), 8) << "the run goes on in memory";
+        store = std::make_unique<KeyValueStore>(path, kQuick);
+        EXPECT_EQ(store->read("BuildGameView1").kind, StoredValue::Kind::Unreadable)
+            << "not taken for a fresh store";
+        store->raiseInt("BuildGameView1", 2);
         EXPECT_EQ(log.lines.size(), 1u);
     }
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-
+    unlock();
+    EXPECT_EQ(store->getInt("BuildGameView1"), 5) << "the file is read once it can be";
+    store->flush();
+    store.reset();
     EXPECT_EQ(folder.fileNames(),
-              (std::vector<std::string>{"progress.sqlite", "progress.sqlite-journal"}));
-    EXPECT_EQ(KeyValueStore(path).getInt("BuildGameView1"), 7);
+              (std::vector<std::string>{"progress.sqlite", "progress.sqlite-journal"}))
+        << "nothing set aside";
+    EXPECT_EQ(KeyValueStore(path).getInt("BuildGameView1"), 5)
+        << "a raise to 2 waiting for the lock did not lower 5";
+}
+
+TEST_F(LockedStore, LockHeldForLessThanTheBusyTimeoutOnlyDelaysTheStore) {
+    lock();
+    std::thread holder([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        unlock();
+    });
+    KeyValueStore store(path); // waits up to two seconds
+    store.raiseInt("BuildGameView1", 6);
+    holder.join();
+    EXPECT_EQ(KeyValueStore(path).getInt("BuildGameView1"), 6);
+}
+
+// raiseInt reads and writes in one transaction: a larger value that another process wrote
+// after this store last read the key is kept.
+TEST_F(LockedStore, RaiseKeepsALargerValueWrittenByAnotherProcess) {
+    KeyValueStore store(path, kQuick);
+    EXPECT_EQ(store.getInt("BuildGameView1"), 5);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE entries SET value = 9 WHERE key = 'BuildGameView1'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    store.raiseInt("BuildGameView1", 6);
+    EXPECT_EQ(store.getInt("BuildGameView1"), 9);
+    store.raiseInt("BuildGameView1", 10);
+    EXPECT_EQ(KeyValueStore(path).getInt("BuildGameView1"), 10);
+}
+
+TEST(KeyValueStore, ValuesOfOtherTypesReadAsMalformedWithTheirNumber) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("progress.sqlite");
+    KeyValueStore(path).setInt("BuildGameView1", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "INSERT INTO entries VALUES ('text', 'five'),"
+                           " ('fraction', 2.5), ('null', NULL), ('blob', x'05'),"
+                           " ('large', 1099511627776)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    KeyValueStore store(path);
+    struct Case {
+        const char* key;
+        StoredValue::Kind kind;
+        std::optional<double> number;
+    } cases[] = {{"text", StoredValue::Kind::Malformed, {}},
+                 {"fraction", StoredValue::Kind::Malformed, 2.5},
+                 {"null", StoredValue::Kind::Malformed, {}},
+                 {"blob", StoredValue::Kind::Malformed, {}},
+                 {"missing", StoredValue::Kind::Absent, {}}};
+    for (const Case& c : cases) {
+        const StoredValue stored = store.read(c.key);
+        EXPECT_EQ(stored.kind, c.kind) << c.key;
+        EXPECT_EQ(stored.number, c.number) << c.key;
+        EXPECT_EQ(store.getInt(c.key, -1), -1) << c.key;
+    }
+    EXPECT_EQ(store.read("large").integer, 1099511627776);
+    EXPECT_EQ(store.getInt("large", -1), -1) << "beyond int";
 }
 
 TEST(KeyValueStore, UnopenableFileLeavesAStoreInMemory) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -50,6 +52,46 @@ TEST_F(SharedStore, DefaultDataFolderIsTheUsersDataFolderForTheApplication) {
     EXPECT_EQ(folder, home.path() + "/Studio/Builder/");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(storePathInFolder(folder), folder + "progress.sqlite");
+}
+
+// A second game on the same data folder (a second window, a second launch) plays with the
+// progress it finds but never writes: two writers would each keep their own view of it.
+TEST_F(SharedStore, SecondGameOnTheSameFolderReadsButNeverWrites) {
+    TemporaryFolder folder;
+    openSharedStore(folder.path());
+    sharedStore().setInt("BuildGameView1", 5);
+
+    pid_t second = fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+        int status = 0;
+        {
+            testing::StoreLogCapture log;
+            openSharedStore(folder.path());
+            status |= sharedStore().getInt("BuildGameView1") == 5 ? 0 : 1;
+            sharedStore().setInt("BuildGameView1", 1);
+            sharedStore().setBool("isFirst", true);
+            status |= sharedStore().getInt("BuildGameView1") == 1 ? 0 : 2;
+            closeSharedStore();
+            status |= !log.lines.empty() && log.lines[0].find("another game") != std::string::npos
+                          ? 0
+                          : 4;
+        }
+        _exit(status);
+    }
+    int status = -1;
+    waitpid(second, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not read, 2: not kept in memory, 4: not logged";
+    EXPECT_EQ(sharedStore().getInt("BuildGameView1"), 5);
+    EXPECT_FALSE(sharedStore().getBool("isFirst"));
+
+    // Once the first game has gone, the next one saves again.
+    closeSharedStore();
+    openSharedStore(folder.path());
+    sharedStore().setInt("BuildGameView1", 6);
+    closeSharedStore();
+    EXPECT_EQ(KeyValueStore(storePathInFolder(folder.path())).getInt("BuildGameView1"), 6);
 }
 
 } // namespace

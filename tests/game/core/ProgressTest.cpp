@@ -1,12 +1,16 @@
 #include "game/core/Progress.h"
 
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
 #include "tests/engine/support/EngineTest.h"
 
 #include <filesystem>
+#include <sqlite3.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -76,6 +80,72 @@ TEST_F(ProgressTest, UnlockLevelNeverLowersProgress) {
     EXPECT_EQ(counter(1), 17);
     relaunch();
     EXPECT_EQ(counter(1), 17) << "progress is on disk";
+}
+
+// Runs `sql` on the store file through a connection of its own, as another program would.
+void runOnStoreFile(const std::filesystem::path& folder, const std::string& sql) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePathInFolder(folder.string()).c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(other);
+}
+
+// A counter that a damaged or edited store holds as anything but a view number is repaired
+// to the nearest sound value at the next launch, logged and written back, instead of
+// leaving its category locked for good.
+TEST_F(ProgressTest, UnsoundCountersAreRepairedAtEveryLaunch) {
+    struct Case {
+        const char* stored; // SQL value, or nullptr for a missing row
+        int repaired;
+        bool logged;
+    } cases[] = {
+        {"'five'", 1, true},         {"5.7", 5, true}, {"NULL", 1, true}, {"x'05'", 1, true},
+        {"1099511627776", 17, true}, {"-5", 1, true},  {"0", 1, true},    {nullptr, 1, true},
+        {"17", 17, false},           {"5", 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        closeSharedStore();
+        runOnStoreFile(
+            folder,
+            "DELETE FROM entries; INSERT INTO entries VALUES ('isFirst', 1)" +
+                std::string(c.stored ? ", ('BuildGameView1', " + std::string(c.stored) + ")" : ""));
+        std::vector<std::string> lines;
+        setLogSink([&](LogPriority, const std::string& tag, const std::string& text) {
+            if (tag == "progress" && text.find("BuildGameView1") != std::string::npos)
+                lines.push_back(text);
+        });
+        openSharedStore(folder.string());
+        applyFirstRunDefaults();
+        EXPECT_EQ(highestPlayableView(1), c.repaired);
+        setLogSink(nullptr);
+        EXPECT_EQ(lines.size(), c.logged ? 1u : 0u) << "logged once";
+        relaunch();
+        EXPECT_EQ(sharedStore().read("BuildGameView1").kind, StoredValue::Kind::Integer);
+        EXPECT_EQ(counter(1), c.repaired) << "written back";
+    }
+}
+
+// Another program holding the store locked for the whole launch: the defaults must not take
+// the failed reads for a fresh store and write view 1 over view 5.
+TEST_F(ProgressTest, LockedStoreIsNeitherResetNorLowered) {
+    sharedStore().setBool("isFirst", true);
+    sharedStore().setInt("BuildGameView1", 5);
+    closeSharedStore();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePathInFolder(folder.string()).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    openSharedStore(folder.string());
+    applyFirstRunDefaults();
+    UnlockLevel(1, 1); // an early view replayed while the store is locked
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    relaunch();
+    EXPECT_EQ(counter(1), 5);
+    EXPECT_EQ(counter(2), 0) << "no defaults written from reads that failed";
+    applyFirstRunDefaults();
+    EXPECT_EQ(counter(2), 1);
 }
 
 Ref<Scene> taggedScene(int tag) {

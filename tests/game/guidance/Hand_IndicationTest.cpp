@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "engine/media/ParticleSystem.h"
 #include "tests/engine/support/EngineTest.h"
@@ -182,10 +183,27 @@ TEST_F(Hand_IndicationTest, ToolBurstStartsAfterItsDelayWithItsSound) {
     EXPECT_TRUE(burst->isActive());
     ASSERT_FALSE(sounds->entries().empty());
     EXPECT_EQ(sounds->entries().back().file, "tool_particle.mp3");
-    // A second call makes its own system; the first stays.
+    // A second call makes its own system; the first stays while it bursts.
     hint->Particle({300, 200}, 0.1f, false);
     EXPECT_NE(hint->toolParticle(), burst);
     EXPECT_EQ(burst->parent(), hint.get());
+}
+
+// Bursts made again and again do not pile up: each leaves once its last particle is gone,
+// and the latest stays reachable.
+TEST_F(Hand_IndicationTest, FinishedBurstsLeaveTheLayer) {
+    setAssetSearchPath({GAME_ASSET_DIR});
+    const size_t before = hint->children().size();
+    for (bool celebrate : {false, true, false})
+        hint->Particle({200, 200}, 0.2f, celebrate);
+    advance(0.3);
+    EXPECT_EQ(hint->children().size(), before + 3);
+    advance(10);
+    EXPECT_EQ(hint->children().size(), before);
+    ASSERT_NE(hint->toolParticle(), nullptr);
+    EXPECT_EQ(hint->toolParticle()->parent(), nullptr);
+    EXPECT_EQ(hint->toolParticle()->plistFile(), "toolComplete.plist");
+    setAssetSearchPath({});
 }
 
 // The celebration's file comes from the game's shared generator: with the same seed, the same

@@ -6,6 +6,7 @@
 #include "game/core/GameState.h"
 #include "game/host/AdCall_Jni.h"
 #include "game/host/BridgeClass.h"
+#include "game/host/HostCall.h"
 #include "game/host/HostCallbacks.h"
 #include "tests/game/host/EmbeddedJvm.h"
 
@@ -177,6 +178,35 @@ TEST_F(HostBridgeTest, ScaleMyViewLeavesTheTopStripToTheBanner) {
          true,
          {"isConnectedToInternet", "getAdMobBannerHeight"},
          "host: is connected: 1"},
+        // A height the window cannot give leaves the content half the screen, never a scale
+        // of 0 or below (a flat screen), and a negative one never grows the content.
+        {"banner as tall as the window",
+         true,
+         768,
+         {1024, 768},
+         false,
+         0.5f,
+         true,
+         {"isConnectedToInternet", "getAdMobBannerHeight"},
+         "host: is connected: 1"},
+        {"banner taller than the window",
+         true,
+         5000,
+         {1024, 768},
+         false,
+         0.5f,
+         true,
+         {"isConnectedToInternet", "getAdMobBannerHeight"},
+         "host: is connected: 1"},
+        {"negative banner",
+         true,
+         -96,
+         {1024, 768},
+         true,
+         1.0f,
+         false,
+         {"isConnectedToInternet", "getAdMobBannerHeight"},
+         "host: is connected: 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,6 +314,22 @@ TEST_F(HostBridgeTest, WithoutJavaVmEveryAnswerIsNeutral) {
     engine::jni::setJavaVM(vm);
     EXPECT_EQ(host::takeCalls(), Calls{});
     EXPECT_EQ(m_log, (Calls{"host: is connected: 0", "host: is connected: 0"}));
+}
+
+// The bridge keeps its host classes between calls; giving them back leaves it working, and
+// nothing it keeps counts as a local reference of the calling thread.
+TEST_F(HostBridgeTest, KeptLookUpsCanBeReleasedAndFoundAgain) {
+    host::setAdLoaded(true);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        jvm_test::countLocalReferences(jvm_test::env());
+        EXPECT_TRUE(BridgeClass::is_LoadAdCall());
+        BridgeClass::Vibrate(2);
+        EXPECT_EQ(jvm_test::localReferencesHeld(), 0);
+        jvm_test::stopCountingLocalReferences(jvm_test::env());
+        EXPECT_EQ(host::takeCalls(), (Calls{"isAdLoader", "vibrate 2"}));
+        host_call::releaseLookUps();
+    }
 }
 
 TEST_F(HostBridgeTest, AnotherThreadIsAttachedToTheVmForItsCalls) {

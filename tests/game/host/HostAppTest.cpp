@@ -1,10 +1,13 @@
 // The real desktop host (its jar, on the Java 17 VM with -Xcheck:jni) running a stand-in
 // game library: the host's call log, its switches, and the arguments and status it passes.
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -141,6 +144,72 @@ TEST(HostAppTest, BadSwitchValueStopsTheHostBeforeTheGame) {
         << run.output;
     EXPECT_NE(run.output.find("usage:"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("game: "), std::string::npos) << run.output;
+}
+
+// Headless, the game runs about 100 times faster than the clock, and the host's timed answers
+// follow the game's time: 30 s of consent step pass in a third of a real second.
+TEST(HostAppTest, HeadlessHostTimesItsAnswersInGameTime) {
+    HostRun run = runHost("--online --consent-after 30 --ad-loaded-after 40 --reward-after 50 "
+                          "--headless");
+
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(inOrder(run.log,
+                        {
+                            "host: CheckConsent -> YES",
+                            "host: isAdLoader -> true",
+                            "game: consent 1, may go on 1, ad loaded 1",
+                            "game: item unlocked 1",
+                        }))
+        << joined(run.log);
+}
+
+// SIGTERM (log-out), SIGINT (Ctrl+C) and SIGHUP (the terminal closing) while the game runs:
+// the host asks the game to stop, waits for it, and exits 0.
+TEST(HostAppTest, SignalsStopTheGameBeforeTheProcessExits) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        int output[2];
+        ASSERT_EQ(pipe(output), 0);
+        const pid_t host = fork();
+        ASSERT_GE(host, 0);
+        if (host == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            dup2(output[1], STDERR_FILENO);
+            close(output[0]);
+            const std::string command = std::string("exec env ") + HOST_ENVIRONMENT + " '" +
+                                        JAVA_EXECUTABLE +
+                                        "' -Xcheck:jni '-Djava.library.path=" + TEST_GAME_DIR +
+                                        "' -jar '" + HOST_JAR + "' --wait-for-stop";
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(output[1]);
+        FILE* lines = fdopen(output[0], "r");
+        std::string text;
+        char buffer[4096];
+        bool signalled = false;
+        while (std::fgets(buffer, sizeof buffer, lines) != nullptr) {
+            text += buffer;
+            if (!signalled && text.find("game: waiting for a stop") != std::string::npos) {
+                kill(host, signal);
+                signalled = true;
+            }
+        }
+        fclose(lines);
+        int status = 0;
+        waitpid(host, &status, 0);
+        EXPECT_TRUE(signalled) << text;
+        ASSERT_TRUE(WIFEXITED(status)) << text;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+        const std::string order[] = {"host: asked to end; stopping the game",
+                                     "game: stop requested", "game: stopped",
+                                     "host: the game has stopped"};
+        size_t at = 0;
+        for (const std::string& line : order) {
+            at = text.find(line, at);
+            EXPECT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+        }
+    }
 }
 
 } // namespace

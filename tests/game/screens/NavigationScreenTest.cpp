@@ -102,7 +102,7 @@ TEST_F(SubLevelScreenTest, LockStateAndTheNewestViewPulse) {
         {1, 1, 16, 1},  // fresh install
         {1, 17, 16, 0}, // all done: none pulses
         {3, 5, 12, 5},  // bridge view 5, page 1 slot 0
-        {2, 0, 8, 0},   // defaults never written: nothing pulses, all locked
+        {2, 0, 8, 1},   // a counter of 0 is repaired to 1: view 1 opens and pulses
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.category) + "/" + std::to_string(c.unlocked));
@@ -110,7 +110,7 @@ TEST_F(SubLevelScreenTest, LockStateAndTheNewestViewPulse) {
         SubLevel_Screen* views = open(c.category, c.unlocked);
         ASSERT_EQ(views->viewCountShown(), c.views);
         for (int n = 1; n <= c.views; ++n) {
-            EXPECT_EQ(views->view(n)->opacity(), n <= c.unlocked ? 255 : 150) << n;
+            EXPECT_EQ(views->view(n)->opacity(), n <= std::max(c.unlocked, 1) ? 255 : 150) << n;
             EXPECT_EQ(pulsing(views->view(n)), n == c.pulsing) << n;
         }
     }

@@ -2,6 +2,7 @@ package com.devuduvid.game;
 
 import java.util.HashMap;
 import java.util.Map;
+import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.Executors;
 import java.util.concurrent.ScheduledExecutorService;
 import java.util.concurrent.TimeUnit;
@@ -15,13 +16,25 @@ import java.util.concurrent.TimeUnit;
  * asked and again whenever its answer changes, not on every poll.
  *
  * <p>The host's services start when the game calls CallinitializeGameData; the consent step,
- * the first ad load and the rewarded ad's reward are timed from then (see HostSettings).
+ * the first ad load and the rewarded ad's reward are timed from then (see HostSettings), in
+ * real time in a window and in the game's own time headless, where the game runs about 100
+ * times faster than the clock.
+ *
+ * <p>SIGTERM, SIGINT and SIGHUP (a log-out, Ctrl+C in the terminal) end the game cleanly: the
+ * JVM's shutdown hook asks the game to stop, waits until its loop has ended and its store is
+ * closed, and the process exits 0. Exiting under the running loop would destroy the library's
+ * static objects while the loop still uses them.
  */
 public final class HostActivity {
     private static final String REWARD_TYPE = "unlock_item";
+    /** How long a stop waits for the game's loop to end before it gives up. */
+    private static final long STOP_WAIT_SECONDS = 20;
 
     private static volatile HostSettings settings;
     private static volatile long servicesStartedNanos;
+    private static volatile boolean headless;
+    /** Set once the game library is loaded and about to run. */
+    private static volatile boolean gameStarted;
     private static volatile boolean servicesStarted;
     private static volatile boolean bannerShown;
     private static volatile String reward = "";
@@ -53,13 +66,21 @@ public final class HostActivity {
     /** A rewarded ad paid its reward; called from the advertising network's thread. */
     static native void nativeOnReawardEarned(String rewardType, int amount);
 
+    /** Asks the game to end its loop; nativeRun then returns. Any thread. */
+    static native void nativeRequestStop();
+
+    /** The game time the game has stepped so far, in seconds. Any thread. */
+    static native double nativeGameSeconds();
+
     public static void main(String[] args) {
+        CountDownLatch gameEnded = new CountDownLatch(1);
+        Runtime.getRuntime().addShutdownHook(new Thread(() -> stopTheGame(gameEnded), "host-stop"));
         try {
             settings = HostSettings.parse(args);
         } catch (IllegalArgumentException e) {
             System.err.println("host: " + e.getMessage());
             System.err.println(HostSettings.USAGE);
-            System.exit(2);
+            exit(gameEnded, 2);
             return;
         }
         log("host: " + settings.describe());
@@ -68,12 +89,44 @@ public final class HostActivity {
         } catch (UnsatisfiedLinkError e) {
             System.err.println("host: cannot load the game library from java.library.path="
                                + System.getProperty("java.library.path") + ": " + e.getMessage());
-            System.exit(1);
+            exit(gameEnded, 1);
             return;
         }
+        headless = settings.gameArguments.contains("--headless");
+        gameStarted = true;
         int status = nativeRun(settings.gameArguments.toArray(new String[0]));
         log("host: the game ended with status " + status);
+        exit(gameEnded, status);
+    }
+
+    /** The host's own exit: the shutdown hook then has nothing to stop. */
+    private static void exit(CountDownLatch gameEnded, int status) {
+        gameEnded.countDown();
         System.exit(status);
+    }
+
+    /**
+     * The shutdown hook. When the host exits by itself, there is nothing to do. Otherwise a
+     * signal ends the process: the game is asked to stop and the process exits 0 once its loop
+     * has ended, before anything of the library is torn down (or at once, before it started).
+     */
+    private static void stopTheGame(CountDownLatch gameEnded) {
+        if (gameEnded.getCount() == 0)
+            return;
+        if (!gameStarted) {
+            log("host: asked to end before the game started");
+            Runtime.getRuntime().halt(0);
+        }
+        log("host: asked to end; stopping the game");
+        nativeRequestStop();
+        boolean ended = false;
+        try {
+            ended = gameEnded.await(STOP_WAIT_SECONDS, TimeUnit.SECONDS);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+        log(ended ? "host: the game has stopped" : "host: the game did not stop in time");
+        Runtime.getRuntime().halt(ended ? 0 : 1);
     }
 
     // --- banner and rectangle ------------------------------------------------------------
@@ -131,11 +184,27 @@ public final class HostActivity {
         HostSettings current = settings;
         if (!current.online || current.rewardAfterSeconds < 0)
             return;
-        adNetwork.schedule(() -> {
+        Runnable payReward = () -> {
             reward = REWARD_TYPE;
             log("host: reward earned, to game: nativeOnReawardEarned(" + REWARD_TYPE + ", 1)");
             nativeOnReawardEarned(REWARD_TYPE, 1);
-        }, nanos(current.rewardAfterSeconds), TimeUnit.NANOSECONDS);
+        };
+        if (!headless) {
+            adNetwork.schedule(payReward, nanos(current.rewardAfterSeconds), TimeUnit.NANOSECONDS);
+            return;
+        }
+        // Headless the reward is due after that much game time: the network's thread looks at
+        // the game's clock every millisecond (a tenth of a game second at full speed).
+        double dueAt = nativeGameSeconds() + current.rewardAfterSeconds;
+        adNetwork.schedule(new Runnable() {
+            @Override
+            public void run() {
+                if (nativeGameSeconds() < dueAt)
+                    adNetwork.schedule(this, 1, TimeUnit.MILLISECONDS);
+                else
+                    payReward.run();
+            }
+        }, 1, TimeUnit.MILLISECONDS);
     }
 
     /** The type of the last reward paid; empty before any. */
@@ -183,7 +252,7 @@ public final class HostActivity {
     public static void CallinitializeGameData() {
         log("host: CallinitializeGameData");
         if (!servicesStarted) {
-            servicesStartedNanos = System.nanoTime();
+            servicesStartedNanos = now();
             servicesStarted = true;
         }
         String setUp = settings.online ? "online" : "offline";
@@ -237,8 +306,13 @@ public final class HostActivity {
         }
     }
 
+    /** The host's clock in nanoseconds: real time in a window, the game's time headless. */
+    private static long now() {
+        return headless ? nanos(nativeGameSeconds()) : System.nanoTime();
+    }
+
     private static long elapsedSinceStart() {
-        return System.nanoTime() - servicesStartedNanos;
+        return now() - servicesStartedNanos;
     }
 
     private static long nanos(double seconds) {

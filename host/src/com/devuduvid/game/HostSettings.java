@@ -21,7 +21,8 @@ final class HostSettings {
         "                         its services (default 0)",
         "  --banner-height N      online: a shown banner is N design points high (default 0)",
         "  --reward-after S       online: a rewarded ad pays its reward S seconds after it shows,",
-        "                         from a host thread (default: never, the ad is closed early)");
+        "                         from a host thread (default: never, the ad is closed early)",
+        "  (with the game's --headless, these seconds are the game's own, not the clock's)");
 
     final boolean online;
     final double consentAfterSeconds;
