@@ -39,6 +39,11 @@ void PraiseBurst::play(Vec2 at, bool isFinal) {
     audio().playEffect(randomPraiseVoice());
 }
 
+Ref<Action> pulseForever() {
+    return RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.5, 0.7f), ScaleTo::create(0.5, 1.0f)}));
+}
+
 void DragHint::show(Vec2 from, Vec2 to) {
     m_hand->stopAllActions();
     m_hand->setPosition(from);

@@ -9,6 +9,7 @@
 // seeded run replays the same sparkles and voices.
 
 #include "engine/media/ParticleSystem.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
@@ -45,6 +46,10 @@ private:
     std::vector<engine::ParticleSystem*> m_sparkles;
     engine::ParticleSystem* m_fallingStars = nullptr;
 };
+
+// The pulse of a pointing hand that waits on the thing to tap: scale to 0.7 in 0.5 s and back to
+// 1 in 0.5 s, forever.
+engine::Ref<engine::Action> pulseForever();
 
 class DragHint {
 public:

@@ -74,11 +74,6 @@ void playLooped(const char* file) {
     audio().playEffect(file, true);
 }
 
-Ref<Action> pulseForever() {
-    return RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.5, 0.7f), ScaleTo::create(0.5, 1.0f)}));
-}
-
 // Where a building scene pushed the station in the middle of one of its views, that view
 // goes on when the station pops: the playground's view 7 with vehicle 11, and the bridge's
 // sub-view 6 with vehicle 9 (its jigsaw and the next vehicle wait behind this scene; the

@@ -232,6 +232,17 @@ TEST_F(KitTest, DragHintSlidesTurningAndComesBackUpright) {
     EXPECT_EQ(hand->numberOfRunningActions(), 0u);
 }
 
+TEST_F(KitTest, PointingHandPulsesDownAndBackForever) {
+    Sprite* hand = addSprite();
+    hand->runAction(pulseForever());
+    for (int round = 0; round < 3; ++round) {
+        advance(0.5);
+        EXPECT_NEAR(hand->scale(), 0.7f, 0.01f) << "round " << round;
+        advance(0.5);
+        EXPECT_NEAR(hand->scale(), 1.0f, 0.01f) << "round " << round;
+    }
+}
+
 // --- mini-games --------------------------------------------------------------------------------
 
 TEST(MiniGameTable, LooksUpTheVehicleOfEachGame) {
