@@ -4,18 +4,18 @@
 
 namespace engine {
 
-RecordingAudioEngine::RecordingAudioEngine(Clock clock) : clock_(std::move(clock)) {}
+RecordingAudioEngine::RecordingAudioEngine(Clock clock) : m_clock(std::move(clock)) {}
 
 void RecordingAudioEngine::setSoundDuration(const std::string& file, double seconds) {
-    durations_[file] = seconds;
+    m_durations[file] = seconds;
 }
 
 double RecordingAudioEngine::now() const {
-    return clock_ ? clock_() : 0.0;
+    return m_clock ? m_clock() : 0.0;
 }
 
 AudioLogEntry& RecordingAudioEngine::record(AudioLogEntry::Kind kind) {
-    AudioLogEntry& entry = entries_.emplace_back();
+    AudioLogEntry& entry = m_entries.emplace_back();
     entry.kind = kind;
     entry.time = now();
     return entry;
@@ -29,11 +29,11 @@ RecordingAudioEngine::Playback RecordingAudioEngine::startPlayback(const std::st
 bool RecordingAudioEngine::isSounding(const Playback& playback) const {
     if (playback.loop)
         return true;
-    auto duration = durations_.find(playback.file);
-    if (duration == durations_.end())
+    auto duration = m_durations.find(playback.file);
+    if (duration == m_durations.end())
         return true;
     // While paused, playedBeforePause already holds everything it has sounded.
-    double played = playback.playedBeforePause + (paused_ ? 0.0 : now() - playback.resumedAt);
+    double played = playback.playedBeforePause + (m_paused ? 0.0 : now() - playback.resumedAt);
     return played < duration->second;
 }
 
@@ -41,33 +41,33 @@ void RecordingAudioEngine::playBackgroundMusic(const std::string& file, bool loo
     AudioLogEntry& entry = record(AudioLogEntry::Kind::MusicPlay);
     entry.file = file;
     entry.loop = loop;
-    music_ = startPlayback(file, loop);
+    m_music = startPlayback(file, loop);
 }
 
 void RecordingAudioEngine::stopBackgroundMusic() {
     record(AudioLogEntry::Kind::MusicStop);
-    music_.reset();
+    m_music.reset();
 }
 
 bool RecordingAudioEngine::isBackgroundMusicPlaying() const {
-    return music_ && isSounding(*music_);
+    return m_music && isSounding(*m_music);
 }
 
 std::string RecordingAudioEngine::backgroundMusicFile() const {
-    return isBackgroundMusicPlaying() ? music_->file : std::string();
+    return isBackgroundMusicPlaying() ? m_music->file : std::string();
 }
 
 void RecordingAudioEngine::setBackgroundMusicVolume(float volume) {
-    musicVolume_ = clampVolume(volume);
-    record(AudioLogEntry::Kind::MusicVolume).value = musicVolume_;
+    m_musicVolume = clampVolume(volume);
+    record(AudioLogEntry::Kind::MusicVolume).value = m_musicVolume;
 }
 
 unsigned RecordingAudioEngine::startEffect(const std::string& file, bool loop, float pitch,
                                            float pan, float gain) {
     // Effects that have run their course are forgotten, so a long session stays small.
-    std::erase_if(effects_, [this](const auto& effect) { return !isSounding(effect.second); });
+    std::erase_if(m_effects, [this](const auto& effect) { return !isSounding(effect.second); });
 
-    unsigned id = ++lastId_;
+    unsigned id = ++m_lastId;
     AudioLogEntry& entry = record(AudioLogEntry::Kind::EffectPlay);
     entry.file = file;
     entry.loop = loop;
@@ -75,58 +75,58 @@ unsigned RecordingAudioEngine::startEffect(const std::string& file, bool loop, f
     entry.pitch = pitch;
     entry.pan = pan;
     entry.gain = gain;
-    effects_[id] = startPlayback(file, loop);
+    m_effects[id] = startPlayback(file, loop);
     return id;
 }
 
 void RecordingAudioEngine::stopEffect(unsigned id) {
     record(AudioLogEntry::Kind::EffectStop).id = id;
-    effects_.erase(id);
+    m_effects.erase(id);
 }
 
 void RecordingAudioEngine::stopAllEffects() {
     record(AudioLogEntry::Kind::EffectStopAll);
-    effects_.clear();
+    m_effects.clear();
 }
 
 bool RecordingAudioEngine::isEffectPlaying(unsigned id) const {
-    auto effect = effects_.find(id);
-    return effect != effects_.end() && isSounding(effect->second);
+    auto effect = m_effects.find(id);
+    return effect != m_effects.end() && isSounding(effect->second);
 }
 
 bool RecordingAudioEngine::isEffectPlaying(const std::string& file) const {
-    return std::any_of(effects_.begin(), effects_.end(), [&](const auto& effect) {
+    return std::any_of(m_effects.begin(), m_effects.end(), [&](const auto& effect) {
         return effect.second.file == file && isSounding(effect.second);
     });
 }
 
 void RecordingAudioEngine::setEffectsVolume(float volume) {
-    effectsVolume_ = clampVolume(volume);
-    record(AudioLogEntry::Kind::EffectsVolume).value = effectsVolume_;
+    m_effectsVolume = clampVolume(volume);
+    record(AudioLogEntry::Kind::EffectsVolume).value = m_effectsVolume;
 }
 
 void RecordingAudioEngine::pauseAll() {
     record(AudioLogEntry::Kind::PauseAll);
-    if (paused_)
+    if (m_paused)
         return;
     double at = now();
-    if (music_)
-        music_->playedBeforePause += at - music_->resumedAt;
-    for (auto& [id, effect] : effects_)
+    if (m_music)
+        m_music->playedBeforePause += at - m_music->resumedAt;
+    for (auto& [id, effect] : m_effects)
         effect.playedBeforePause += at - effect.resumedAt;
-    paused_ = true;
+    m_paused = true;
 }
 
 void RecordingAudioEngine::resumeAll() {
     record(AudioLogEntry::Kind::ResumeAll);
-    if (!paused_)
+    if (!m_paused)
         return;
     double at = now();
-    if (music_)
-        music_->resumedAt = at;
-    for (auto& [id, effect] : effects_)
+    if (m_music)
+        m_music->resumedAt = at;
+    for (auto& [id, effect] : m_effects)
         effect.resumedAt = at;
-    paused_ = false;
+    m_paused = false;
 }
 
 } // namespace engine

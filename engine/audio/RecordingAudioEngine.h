@@ -53,26 +53,26 @@ public:
     // How long a file sounds when played once, for music and effects alike.
     void setSoundDuration(const std::string& file, double seconds);
 
-    const std::vector<AudioLogEntry>& entries() const { return entries_; }
-    void clearEntries() { entries_.clear(); }
+    const std::vector<AudioLogEntry>& entries() const { return m_entries; }
+    void clearEntries() { m_entries.clear(); }
 
     // Whether any effect playing now was started from `file`.
     bool isEffectPlaying(const std::string& file) const;
     // The file of the music playing now, or an empty string.
     std::string backgroundMusicFile() const;
-    bool isPaused() const { return paused_; }
+    bool isPaused() const { return m_paused; }
 
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void stopBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
     void setBackgroundMusicVolume(float volume) override;
-    float backgroundMusicVolume() const override { return musicVolume_; }
+    float backgroundMusicVolume() const override { return m_musicVolume; }
 
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
     bool isEffectPlaying(unsigned id) const override;
     void setEffectsVolume(float volume) override;
-    float effectsVolume() const override { return effectsVolume_; }
+    float effectsVolume() const override { return m_effectsVolume; }
 
     void pauseAll() override;
     void resumeAll() override;
@@ -95,15 +95,15 @@ private:
     bool isSounding(const Playback& playback) const;
     AudioLogEntry& record(AudioLogEntry::Kind kind);
 
-    Clock clock_;
-    std::map<std::string, double> durations_;
-    std::vector<AudioLogEntry> entries_;
-    std::optional<Playback> music_;
-    std::map<unsigned, Playback> effects_;
-    unsigned lastId_ = 0;
-    float musicVolume_ = 1.0f;
-    float effectsVolume_ = 1.0f;
-    bool paused_ = false;
+    Clock m_clock;
+    std::map<std::string, double> m_durations;
+    std::vector<AudioLogEntry> m_entries;
+    std::optional<Playback> m_music;
+    std::map<unsigned, Playback> m_effects;
+    unsigned m_lastId = 0;
+    float m_musicVolume = 1.0f;
+    float m_effectsVolume = 1.0f;
+    bool m_paused = false;
 };
 
 } // namespace engine

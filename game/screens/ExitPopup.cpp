@@ -4,7 +4,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "game/core/Navigation.h"
-#include "game/core/SceneFunctions.h"
 #include "game/core/ScreenInput.h"
 #include "game/host/BridgeClass.h"
 
@@ -21,11 +20,6 @@ ExitPopup* ExitPopup::addTo(Node* screen, std::function<void()> buttonSound) {
     ExitPopup* added = popup.get();
     listenForBackKey(screen, [added] { added->toggle(); });
     return added;
-}
-
-Sprite* ExitPopup::addMenuTab(Node* screen, float x) {
-    const Vec2 at = scaledPoint(x, 676);
-    return createSprite(screen, "Menu.png", {at.x, at.y - 20}, 1, 1, 10);
 }
 
 void ExitPopup::toggleFromTab(const Sprite* tab, Vec2 point,

@@ -10,7 +10,8 @@
 // activity under a pushed mini-game is released too.
 //
 // Owners add it with addTo (which also gives the screen's back key to it), put their menu tab
-// on the screen with addMenuTab, and pass their touches to toggleFromTab.
+// on the screen (addMenuTab, game/activities/common/SceneFrame.h), and pass their touches to
+// toggleFromTab.
 
 #include "engine/input/Button.h"
 #include "engine/scene/Layer.h"
@@ -23,9 +24,6 @@ public:
     // A new popup on `screen` at z-order 50, whose buttons make `buttonSound`; the screen's
     // back key opens and closes it.
     static ExitPopup* addTo(engine::Node* screen, std::function<void()> buttonSound);
-    // The menu tab that opens the popup: "Menu.png" on `screen` at z-order 10, at the design
-    // point (x, 676) scaled to the window, 20 points lower.
-    static engine::Sprite* addMenuTab(engine::Node* screen, float x);
 
     // A touch at `point` (in the tab's parent's space) on the menu tab: every sound effect
     // stops, `tabSound` plays and the popup opens or closes.

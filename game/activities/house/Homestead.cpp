@@ -3,24 +3,20 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "game/activities/common/Feedback.h"
+#include "game/activities/common/SceneFrame.h"
+#include "game/activities/common/VehicleMotion.h"
 #include "game/core/GameState.h"
 #include "game/core/Progress.h"
 #include "game/core/SceneFunctions.h"
-#include "game/core/ScreenInput.h"
 #include "game/guidance/Hand_Indication.h"
-#include "game/host/BridgeClass.h"
-#include "game/minigames/fuel/PetrolView.h"
-#include "game/minigames/jigsaw/JigsawView.h"
-#include "game/minigames/wash/TruckWashView.h"
+#include "game/minigames/MiniGames.h"
 #include "game/screens/ExitPopup.h"
-#include "game/screens/SettingPanel.h"
 #include "game/vehicles/PA_Trucks.h"
 
 using namespace engine;
 
 namespace {
-
-const Vec2 kProxyParked{100000, 100000};
 
 // The vehicle's idle sound at the start of a view.
 const char* idleSound(int vehicle) {
@@ -47,6 +43,17 @@ const char* idleSound(int vehicle) {
 
 } // namespace
 
+const Homestead::ViewRow* Homestead::viewRow(int view) {
+    if (view < 1 || view > kViews)
+        return nullptr;
+    return &kViewRows[static_cast<size_t>(view - 1)];
+}
+
+bool Homestead::isViewBuilt(int view) {
+    const ViewRow* row = viewRow(view);
+    return row && row->setUp;
+}
+
 Ref<Scene> Homestead::createScene() {
     if (HSV_WhichView >= 1 && HSV_WhichView <= kViews && !isViewBuilt(HSV_WhichView))
         return nullptr;
@@ -58,12 +65,13 @@ Ref<Homestead> Homestead::create() {
 }
 
 Homestead::Homestead() {
-    addChild(SettingPanel::create(), 100);
+    addCompletionPanel(this);
 
     Ref<Sprite> gate = Sprite::create();
     gate->setScale(1, 1.15f);
     addChild(gate);
     m_touchGate = gate;
+    m_gate = TouchGate(m_touchGate);
 
     Ref<Hand_Indication> hint = Hand_Indication::create();
     addChild(hint, 10);
@@ -78,48 +86,28 @@ Homestead::Homestead() {
     createView(HSV_WhichView);
 
     Ref<Sprite> proxy = Sprite::create();
-    proxy->setPosition(kProxyParked);
+    proxy->setPosition(kParkedOffScreen);
     addChild(proxy, 20);
     m_dragProxy = proxy;
 
     m_popup = ExitPopup::addTo(this, [this] { m_hint->TapSound(); });
-    m_menuTab = ExitPopup::addMenuTab(this, -48);
-
-    setAnchorPoint({0.5f, 0});
-    scheduleUpdate();
-    listenForTouches(
+    m_menuTab = addMenuTab(this, {});
+    startFrame(
         this, [this](const Touch& touch) { onTouchBegan(touch.location); },
         [this](const Touch& touch) { onTouchMoved(touch.location); },
         [this](const Touch& touch) { onTouchEnded(touch.location); });
-    enableTouchInput(true);
-    if (isIphone5)
-        setScaleX(0.8f);
 
     WhichTruck = m_vehicleNumber;
     // The house stands still while the jigsaw is on top, so the view's timeline goes on
     // where it was when the puzzle pops.
     runAction(Sequence::create({DelayTime::create(jigsawDelay), CallFunc::create([] {
-                                    Director::instance().pushScene(JigsawView::createScene());
+                                    pushMiniGame(MiniGame::Jigsaw, kKeepVehicle);
                                 })}));
 }
 
 void Homestead::createView(int view) {
-    switch (view) {
-    case 1:
-        setUPView1();
-        break;
-    case 2:
-        setUPView2();
-        break;
-    case 3:
-        setUPView3();
-        break;
-    case 4:
-        setUPView4();
-        break;
-    default:
-        break;
-    }
+    if (const ViewRow* row = viewRow(view); row && row->setUp)
+        (this->*row->setUp)();
     startIdleSequence();
 }
 
@@ -135,10 +123,6 @@ void Homestead::startIdleSequence() {
     runAction(idle);
 }
 
-void Homestead::update(float) {
-    setScaleY(BridgeClass::scaleMyView());
-}
-
 int Homestead::currentView() const {
     for (int view = 1; view <= kViews; ++view)
         if (m_viewLayers[static_cast<size_t>(view - 1)])
@@ -147,11 +131,11 @@ int Homestead::currentView() const {
 }
 
 bool Homestead::touchGateRunning() const {
-    return m_touchGate->numberOfRunningActions() > 0;
+    return m_gate.isHolding();
 }
 
 void Homestead::TouchDisable(float seconds) {
-    m_touchGate->runAction(DelayTime::create(seconds));
+    m_gate.arm(seconds);
 }
 
 void Homestead::hideHint() {
@@ -165,10 +149,8 @@ void Homestead::viewComplete() {
     UnlockLevel(1, HSV_WhichView);
     m_hint->Particle({512, 384}, 0, true);
     runAction(Sequence::create({DelayTime::create(1.0), CallFunc::create([] {
-                                    Ref<Scene> next = WhichTruck % 2 == 1
-                                                          ? PetrolView::createScene()
-                                                          : TruckWashView::createScene();
-                                    Director::instance().replaceScene(next);
+                                    Director::instance().replaceScene(
+                                        createMiniGameScene(closingMiniGame(WhichTruck)));
                                 })}));
 }
 
@@ -179,34 +161,31 @@ void Homestead::onTouchBegan(Vec2 location) {
     m_popup->toggleFromTab(m_menuTab, m_touchPoint, &tapSound);
     if (touchGateRunning())
         return;
-    float gate = -1;
-    switch (currentView()) {
-    case 1:
-        gate = view1Began();
-        break;
-    case 2:
-        gate = view2Began();
-        break;
-    case 3:
-        gate = view3Began();
-        break;
-    case 4:
-        gate = view4Began();
-        break;
-    default:
-        break;
-    }
+    const ViewRow* row = viewRow(currentView());
+    if (!row || !row->began)
+        return;
+    const float gate = (this->*row->began)();
     if (gate >= 0)
         TouchDisable(gate);
 }
 
-// Views 1 to 4 are tapped only; the drag views of the later house views move and drop here.
 void Homestead::onTouchMoved(Vec2 location) {
     m_touchPoint = convertToNodeSpace(location);
+    if (const ViewRow* row = viewRow(currentView()); row && row->moved)
+        (this->*row->moved)();
 }
 
 void Homestead::onTouchEnded(Vec2 location) {
     m_touchPoint = convertToNodeSpace(location);
+    if (const ViewRow* row = viewRow(currentView()); row && row->ended)
+        (this->*row->ended)();
+}
+
+bool Homestead::startTapStep() {
+    if (!touchOnHand())
+        return false;
+    hideHint();
+    return true;
 }
 
 bool Homestead::touchOnHand() const {
@@ -230,6 +209,19 @@ Layer* Homestead::buildVehicle(int vehicle, Layer* viewLayer, int zOrder) {
     Layer* root = m_vehicles->holder(vehicle);
     root->setLocalZOrder(zOrder);
     return root;
+}
+
+void Homestead::startOffScreen(Node* root, Vec2 firstWaypoint) {
+    root->setPosition(-1024, firstWaypoint.y);
+}
+
+void Homestead::finishAfter(float seconds, std::function<void()> tidyUp) {
+    runAction(Sequence::create(
+        {DelayTime::create(seconds), CallFunc::create([this, tidyUp = std::move(tidyUp)] {
+             if (tidyUp)
+                 tidyUp();
+             viewComplete();
+         })}));
 }
 
 Sprite* Homestead::addTarget(const char* image, Vec2 at, int zOrder) {
@@ -267,33 +259,17 @@ void Homestead::smallBurstAt(Vec2 worldPoint) {
 }
 
 void Homestead::addSiteParticle(const char* file, Vec2 at) {
-    Ref<ParticleSystem> particle =
-        ParticleSystem::create(file, ParticlePositionType::Free, EmitterStart::Stopped);
-    particle->setPosition(at);
-    m_viewLayers[static_cast<size_t>(currentView() - 1)]->addChild(particle, 1);
-    m_siteParticle = particle;
+    m_siteParticle =
+        addStoppedParticle(m_viewLayers[static_cast<size_t>(currentView() - 1)], file, at, 1);
 }
 
 void Homestead::driveInAnimated(Node* root, int animatedSlot, int hintSlot) {
-    animateWhileDriving(part(animatedSlot), m_vehicleNumber);
-    root->runAction(Sequence::create({MoveTo::create(driveTime, m_waypoints[0]),
-                                      CallFunc::create([this, animatedSlot, hintSlot] {
-                                          part(animatedSlot)->stopAllActionsByTag(kDriveTag);
-                                          blinkAt(worldPositionOf(part(hintSlot)));
-                                      })}));
+    Sprite* animated = part(animatedSlot);
+    animateForever(animated, m_vehicles->partAnimation(m_vehicleNumber), kDriveTag);
+    driveIn(root, m_waypoints[0], driveTime, {animated}, kDriveTag,
+            [this, hintSlot] { blinkAt(worldPositionOf(part(hintSlot))); });
 }
 
 void Homestead::spin(Node* node) {
-    Ref<Action> spin = RepeatForever::create(RotateBy::create(0.5, 360));
-    spin->setTag(kDriveTag);
-    node->runAction(spin);
-}
-
-void Homestead::animateWhileDriving(Node* node, int vehicle) {
-    Animation* animation = m_vehicles->partAnimation(vehicle);
-    if (!animation)
-        return;
-    Ref<Action> running = RepeatForever::create(Animate::create(Ref<Animation>(animation)));
-    running->setTag(kDriveTag);
-    node->runAction(running);
+    spinForever(node, 0.5, 360, kDriveTag);
 }

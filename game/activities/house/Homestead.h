@@ -24,8 +24,10 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
+#include "game/activities/common/SceneFrame.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class ExitPopup;
@@ -43,8 +45,9 @@ public:
     // A scene holding one Homestead for HSV_WhichView; null while that view (5 to 16) is not
     // part of this build yet, so the menus keep the child on the views that can be played.
     static engine::Ref<engine::Scene> createScene();
-    // Whether a house view can be played in this build.
-    static bool isViewBuilt(int view) { return view >= 1 && view <= 4; }
+    // Whether a house view can be played in this build: its row in the table of views has a
+    // set-up.
+    static bool isViewBuilt(int view);
     static engine::Ref<Homestead> create();
 
     // Sets up view `view` (1 to 16; any other number sets up nothing), then starts the
@@ -57,9 +60,6 @@ public:
     // Unlocks the next view, celebrates, and a second later replaces the scene by the fuel
     // station (odd WhichTruck) or the truck wash (even), without a transition.
     void viewComplete();
-
-    // Leaves the top strip to the banner.
-    void update(float dt) override;
 
     // The view whose layer is filled (1 to 16), or 0 when none is.
     int currentView() const;
@@ -86,6 +86,20 @@ protected:
     Homestead();
 
 private:
+    // A view is a row: its set-up and its branches of the touch handlers, null where the view
+    // has none. The touch-began branch returns the time to arm the gate for, or a negative
+    // number when it took no step. The table (HouseViews.cpp) has a row for every view; a view
+    // without a set-up is not part of this build yet.
+    struct ViewRow {
+        void (Homestead::*setUp)() = nullptr;
+        float (Homestead::*began)() = nullptr;
+        void (Homestead::*moved)() = nullptr;
+        void (Homestead::*ended)() = nullptr;
+    };
+    static const std::array<ViewRow, kViews> kViewRows;
+    // The row of view `view`, or null outside 1 to 16.
+    static const ViewRow* viewRow(int view);
+
     void onTouchBegan(engine::Vec2 location);
     void onTouchMoved(engine::Vec2 location);
     void onTouchEnded(engine::Vec2 location);
@@ -105,6 +119,14 @@ private:
     void smallBurstAt(engine::Vec2 worldPoint);
     // The hand-tap test: the last touch lies on the hint hand, which is showing.
     bool touchOnHand() const;
+    // The start of a tap step: when the last touch lies on the showing hand, hides the hint
+    // and returns true; otherwise takes no step.
+    bool startTapStep();
+    // A vehicle's root waits off the screen's left edge at the height of its first waypoint.
+    void startOffScreen(engine::Node* root, engine::Vec2 firstWaypoint);
+    // The end of a view: `seconds` from now `tidyUp` (stopping the step's sounds and loops),
+    // then viewComplete.
+    void finishAfter(float seconds, std::function<void()> tidyUp = {});
     // The view's working particles, stopped, on the view layer at z-order 1.
     void addSiteParticle(const char* file, engine::Vec2 at);
     // The drive-in of a vehicle that runs its part animation on `animatedSlot` while it drives
@@ -113,11 +135,8 @@ private:
     void driveInAnimated(engine::Node* root, int animatedSlot, int hintSlot);
     // Runs forever on `node`: rotate-by 360 degrees in 0.5 s, tagged as a drive action.
     static void spin(engine::Node* node);
-    // Runs vehicle n's part animation forever on `node`, tagged as a drive action.
-    void animateWhileDriving(engine::Node* node, int vehicle);
 
-    // The views: set-up and the tap step of the touch-began handler, which returns the time
-    // to arm the gate for, or a negative number when it took no step.
+    // The views: their set-up and their branches of the touch handlers (rows of the table).
     void setUPView1();
     void setUPView2();
     void setUPView3();
@@ -144,6 +163,7 @@ private:
     engine::ProgressBar* m_grassBar = nullptr;
     engine::Sprite* m_dragProxy = nullptr;
     engine::Sprite* m_touchGate = nullptr;
+    TouchGate m_gate;
     engine::Sprite* m_menuTab = nullptr;
     ExitPopup* m_popup = nullptr;
     Hand_Indication* m_hint = nullptr;

@@ -29,8 +29,8 @@ void Homestead::setUPView1() {
     Layer* truck = buildVehicle(kTruck, layer, 3);
     m_waypoints = {{-370, 0}, {-170, 0}, {110, 0}, {50, 0}};
     m_secondWaypoints = {{170, -200}};
-    crane->setPosition(-1024, m_waypoints[0].y);
-    truck->setPosition(-1024, m_secondWaypoints[0].y);
+    startOffScreen(crane, m_waypoints[0]);
+    startOffScreen(truck, m_secondWaypoints[0]);
 
     addTarget("HSV_Stone.png", {675, 454});
     addTarget("HSV_Tree1.png", {378, 536});
@@ -59,9 +59,8 @@ void Homestead::setUPView1() {
 }
 
 float Homestead::view1Began() {
-    if (!touchOnHand())
+    if (!startTapStep())
         return -1;
-    hideHint();
     float hold = 1;
     if (m_stepCount == 1) {
         // The truck comes for the first log. The crane's idle loop may still be playing (a
@@ -101,8 +100,7 @@ void Homestead::view1Loaded() {
     if (k == 4) {
         m_vehicles->holder(kTruck)->runAction(
             MoveTo::create(driveTime, {1500, m_secondWaypoints[0].y}));
-        scheduleOnce(
-            "viewComplete", [this](float) { viewComplete(); }, 2.0f);
+        finishAfter(2);
         return;
     }
     m_vehicles->holder(kCrane)->runAction(Sequence::create(
@@ -116,7 +114,7 @@ void Homestead::setUPView2() {
     Layer* layer = beginView(2, 2, "HSV_BG2.png");
     Layer* hammer = buildVehicle(2, layer, 2);
     m_waypoints = {{-150, 80}};
-    hammer->setPosition(-1024, m_waypoints[0].y);
+    startOffScreen(hammer, m_waypoints[0]);
 
     Sprite* stone = addTarget("HSV_Stone.png", {675, 254});
     addTarget("HSV_StoneBroken.png", {675, 234})->setOpacity(0);
@@ -127,9 +125,8 @@ void Homestead::setUPView2() {
 }
 
 float Homestead::view2Began() {
-    if (!touchOnHand())
+    if (!startTapStep())
         return -1;
-    hideHint();
     Sprite* hammer = part(6);
     const Vec2 rest = hammer->position();
     hammer->runAction(RepeatForever::create(
@@ -138,13 +135,12 @@ float Homestead::view2Began() {
     m_targets[0]->runAction(FadeTo::create(4, 0));
     m_targets[1]->runAction(FadeTo::create(4, 255));
     m_siteParticle->resetSystem();
-    runAction(Sequence::create({DelayTime::create(4), CallFunc::create([this, hammer, rest] {
-                                    audio().stopEffect(m_actionSoundId);
-                                    hammer->stopAllActions();
-                                    hammer->setPosition(rest);
-                                    m_siteParticle->stopSystem();
-                                    viewComplete();
-                                })}));
+    finishAfter(4, [this, hammer, rest] {
+        audio().stopEffect(m_actionSoundId);
+        hammer->stopAllActions();
+        hammer->setPosition(rest);
+        m_siteParticle->stopSystem();
+    });
     return 4;
 }
 
@@ -154,7 +150,7 @@ void Homestead::setUPView3() {
     Layer* layer = beginView(3, 3, "HSV_BG1.png");
     Layer* dozer = buildVehicle(3, layer, 2);
     m_waypoints = {{-640, -80}};
-    dozer->setPosition(-1024, m_waypoints[0].y);
+    startOffScreen(dozer, m_waypoints[0]);
 
     Ref<ProgressBar> grass = ProgressBar::create(Sprite::create("HSV_BGGrass.png"));
     grass->setScale(1, 1.15f);
@@ -184,21 +180,19 @@ void Homestead::setUPView3() {
 }
 
 float Homestead::view3Began() {
-    if (!touchOnHand())
+    if (!startTapStep())
         return -1;
-    hideHint();
     m_idleSoundId = audio().playEffect("h3_bulldozer_action_idle.mp3", true);
     spin(part(3));
     spin(part(4));
     m_vehicles->holder(3)->runAction(MoveBy::create(25, {1500, 0}));
     m_targets[0]->runAction(MoveBy::create(25, {1500, 0}));
     m_grassBar->runAction(ProgressTo::create(22, 0));
-    runAction(Sequence::create({DelayTime::create(25), CallFunc::create([this] {
-                                    audio().stopEffect(m_idleSoundId);
-                                    part(3)->stopAllActions();
-                                    part(4)->stopAllActions();
-                                    viewComplete();
-                                })}));
+    finishAfter(25, [this] {
+        audio().stopEffect(m_idleSoundId);
+        part(3)->stopAllActions();
+        part(4)->stopAllActions();
+    });
     return 25;
 }
 
@@ -208,7 +202,7 @@ void Homestead::setUPView4() {
     Layer* layer = beginView(4, 4, "HSV_BG1.png");
     Layer* digger = buildVehicle(4, layer, 2);
     m_waypoints = {{-200, 30}};
-    digger->setPosition(-1024, m_waypoints[0].y);
+    startOffScreen(digger, m_waypoints[0]);
 
     // The hole opens as it is dug: no width until the first tap.
     Sprite* back = addTarget("HSV_HoleInGroundBack.png", {669, 246});
@@ -221,9 +215,8 @@ void Homestead::setUPView4() {
 }
 
 float Homestead::view4Began() {
-    if (!touchOnHand())
+    if (!startTapStep())
         return -1;
-    hideHint();
     Sprite* arm = part(4);
     arm->runAction(RepeatForever::create(Sequence::create({
         RotateTo::create(1, -30),
@@ -259,14 +252,13 @@ float Homestead::view4Began() {
         DelayTime::create(0.5),
     })));
 
-    runAction(Sequence::create({DelayTime::create(10), CallFunc::create([this, arm, back, front] {
-                                    audio().stopEffect(m_actionSoundId);
-                                    arm->stopAllActions();
-                                    for (Sprite* hole : {back, front}) {
-                                        hole->stopAllActions();
-                                        hole->setScale(1);
-                                    }
-                                    viewComplete();
-                                })}));
+    finishAfter(10, [this, arm, back, front] {
+        audio().stopEffect(m_actionSoundId);
+        arm->stopAllActions();
+        for (Sprite* hole : {back, front}) {
+            hole->stopAllActions();
+            hole->setScale(1);
+        }
+    });
     return 10;
 }

@@ -2,14 +2,12 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Random.h"
 #include "engine/director/Director.h"
+#include "game/activities/common/SceneFrame.h"
+#include "game/activities/common/VehicleMotion.h"
 #include "game/core/AssetNames.h"
 #include "game/core/GameState.h"
 #include "game/core/SceneFunctions.h"
-#include "game/core/ScreenInput.h"
-#include "game/guidance/Hand_Indication.h"
-#include "game/host/BridgeClass.h"
 #include "game/screens/ExitPopup.h"
 #include "game/screens/SettingPanel.h"
 #include "game/vehicles/PA_Trucks.h"
@@ -62,7 +60,7 @@ const FuelVehicle* fuelVehicle(int number) {
     return nullptr;
 }
 
-const Vec2 kParked{100000, 100000};
+const Vec2 kParked = kParkedOffScreen;
 const Vec2 kHandCStart{871, 562};
 constexpr uint8_t kUsable = 255;
 constexpr uint8_t kUsed = 254;
@@ -74,11 +72,6 @@ void playOnce(const char* file) {
 }
 void playLooped(const char* file) {
     audio().playEffect(file, true);
-}
-
-Ref<Action> pulseForever() {
-    return RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.5, 0.7f), ScaleTo::create(0.5, 1.0f)}));
 }
 
 // Where a building scene pushed the station in the middle of one of its views, that view
@@ -101,9 +94,7 @@ Ref<PetrolView> PetrolView::create() {
 }
 
 PetrolView::PetrolView() {
-    Ref<SettingPanel> panel = SettingPanel::create();
-    addChild(panel, 100);
-    m_panel = panel;
+    m_panel = addCompletionPanel(this);
 
     m_background = createSprite(this, "PV_Background.png", {512, 384}, 1, 1.15f, 0);
 
@@ -158,17 +149,7 @@ PetrolView::PetrolView() {
 
     wheelAnimation();
 
-    Ref<ParticleSystem> toolParticle = ParticleSystem::create(
-        "toolComplete.plist", ParticlePositionType::Free, EmitterStart::Stopped);
-    toolParticle->setPosition(kParked);
-    addChild(toolParticle, 30);
-    m_toolParticle = toolParticle;
-    const char* shower = randomStarShower();
-    Ref<ParticleSystem> fallingStar =
-        ParticleSystem::create(shower, ParticlePositionType::Free, EmitterStart::Stopped);
-    fallingStar->setPosition(512, 500);
-    addChild(fallingStar, 30);
-    m_fallingStar = fallingStar;
+    m_praise = PraiseBurst(this, {"toolComplete.plist"}, this);
 
     m_handA = createSprite(m_vehicleLayer, "Hand_Indication.png", m_cap - Vec2{0, 40}, 1, 1, 10);
     m_handA->runAction(pulseForever());
@@ -177,6 +158,7 @@ PetrolView::PetrolView() {
     m_handB->runAction(pulseForever());
     m_handB->setVisible(false);
     m_handC = createSprite(this, "Hand_Indication.png", kParked, 1, 1, 0);
+    m_dragHint = DragHint(m_handC);
 
     m_probe = createSprite(m_vehicleLayer, "Dummy.png", kParked, 1, 1, -10);
 
@@ -184,20 +166,11 @@ PetrolView::PetrolView() {
 
     TruckEnter();
 
-    if (isIphone5)
-        setScaleX(0.8f);
-    m_menu = ExitPopup::addMenuTab(this, -48);
-    setAnchorPoint({0.5f, 0});
-    scheduleUpdate();
-    listenForTouches(
+    m_menu = addMenuTab(this, {});
+    startFrame(
         this, [this](const Touch& touch) { onTouchBegan(touch.location); },
         [this](const Touch& touch) { onTouchMoved(touch.location); },
         [this](const Touch&) { onTouchEnded(); });
-    enableTouchInput(true);
-}
-
-void PetrolView::update(float) {
-    setScaleY(BridgeClass::scaleMyView());
 }
 
 // --- driving -------------------------------------------------------------------------------
@@ -208,11 +181,9 @@ void PetrolView::wheelAnimation() {
         return;
     for (int k : vehicle->spinningParts)
         if (Sprite* part = m_vehicleLayer->part(m_vehicle, k))
-            part->runAction(RepeatForever::create(RotateBy::create(2.0, 360)));
-    Sprite* animated = m_vehicleLayer->part(m_vehicle, vehicle->animatedPart);
-    Animation* animation = m_vehicleLayer->partAnimation(m_vehicle);
-    if (animated && animation)
-        animated->runAction(RepeatForever::create(Animate::create(Ref<Animation>(animation))));
+            spinForever(part, 2.0);
+    if (Sprite* animated = m_vehicleLayer->part(m_vehicle, vehicle->animatedPart))
+        animateForever(animated, m_vehicleLayer->partAnimation(m_vehicle));
 }
 
 void PetrolView::TruckEnter() {
@@ -267,32 +238,15 @@ void PetrolView::showNextOrReturn() {
 // --- praise and hints ----------------------------------------------------------------------
 
 void PetrolView::Tool_Complete_Particle(Vec2 position, bool isFinal) {
-    if (isFinal) {
-        playOnce("ending particle.mp3");
-        m_fallingStar->resetSystem();
-        return;
-    }
-    playOnce("tool_particle.mp3");
-    m_toolParticle->setPosition(position);
-    m_toolParticle->resetSystem();
-    playOnce(randomPraiseVoice());
+    m_praise.play(position, isFinal);
 }
 
 void PetrolView::CallIndication(Vec2 from, Vec2 to) {
-    m_handC->stopAllActions();
-    m_handC->setPosition(from);
-    m_handC->setRotation(0);
-    m_handC->runAction(RepeatForever::create(Sequence::create({
-        Spawn::create({MoveTo::create(1.5, to), RotateBy::create(1.5, -45)}),
-        Place::create(from),
-        CallFunc::create([this] { m_handC->setRotation(0); }),
-    })));
+    m_dragHint.show(from, to);
 }
 
 void PetrolView::HideIndication() {
-    m_handC->setRotation(0);
-    m_handC->stopAllActions();
-    m_handC->setPosition(kParked);
+    m_dragHint.hide();
 }
 
 // --- touches -------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/activities/common/Feedback.h"
 
 class ExitPopup;
 class PA_Trucks;
@@ -52,9 +53,6 @@ public:
     // Stops hand C and parks it.
     void HideIndication();
 
-    // Leaves the top strip to the banner.
-    void update(float dt) override;
-
     // Whether this vehicle gets air after refuelling.
     bool hasAirPump() const { return m_hasAirPump; }
     // Where the nozzle sits in the tank: its drawn position is dock - (50, 50).
@@ -83,8 +81,8 @@ public:
     engine::Sprite* handC() const { return m_handC; }
     engine::Sprite* menu() const { return m_menu; }
     ExitPopup* popup() const { return m_popup; }
-    engine::ParticleSystem* toolParticle() const { return m_toolParticle; }
-    engine::ParticleSystem* fallingStar() const { return m_fallingStar; }
+    engine::ParticleSystem* toolParticle() const { return m_praise.sparkle(0); }
+    engine::ParticleSystem* fallingStar() const { return m_praise.fallingStars(); }
 
 protected:
     PetrolView();
@@ -123,8 +121,8 @@ private:
     engine::Sprite* m_handC = nullptr;
     engine::Sprite* m_menu = nullptr;
     ExitPopup* m_popup = nullptr;
-    engine::ParticleSystem* m_toolParticle = nullptr;
-    engine::ParticleSystem* m_fallingStar = nullptr;
+    PraiseBurst m_praise;
+    DragHint m_dragHint;
 
     // From the vehicle table; all stay at their defaults for a number outside it.
     int m_vehicle = 0;

@@ -2,14 +2,12 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Random.h"
 #include "engine/director/Director.h"
+#include "game/activities/common/SceneFrame.h"
+#include "game/activities/common/VehicleMotion.h"
 #include "game/core/AssetNames.h"
 #include "game/core/GameState.h"
 #include "game/core/SceneFunctions.h"
-#include "game/core/ScreenInput.h"
-#include "game/guidance/Hand_Indication.h"
-#include "game/host/BridgeClass.h"
 #include "game/minigames/jigsaw/JigsawPuzzles.h"
 
 using namespace engine;
@@ -102,21 +100,10 @@ JigsawView::JigsawView() {
         m_dragPieces.push_back(dragPiece);
     }
 
-    for (int n = 0; n < 4; ++n) {
-        const std::string file =
-            n == 0 ? "toolComplete.plist" : assetName("Jigsaw_ToolParticle_%d.plist", n);
-        Ref<ParticleSystem> burst =
-            ParticleSystem::create(file, ParticlePositionType::Free, EmitterStart::Stopped);
-        burst->setPosition(kParkPosition);
-        addChild(burst, 30);
-        m_praise[static_cast<size_t>(n)] = burst;
-    }
-    const char* starsFile = randomStarShower();
-    Ref<ParticleSystem> stars =
-        ParticleSystem::create(starsFile, ParticlePositionType::Free, EmitterStart::Stopped);
-    stars->setPosition(512, 500);
-    addChild(stars, 30);
-    m_fallingStars = stars;
+    std::vector<std::string> sparkles = {"toolComplete.plist"};
+    for (int n = 1; n <= 3; ++n)
+        sparkles.push_back(assetName("Jigsaw_ToolParticle_%d.plist", n));
+    m_praise = PraiseBurst(this, sparkles, this);
 
     Ref<Sprite> probe = Sprite::create("Dummy.png");
     probe->setPosition(kParkPosition);
@@ -127,21 +114,11 @@ JigsawView::JigsawView() {
 
     OpenThumb();
 
-    if (isIphone5)
-        setScaleX(0.8f);
-    m_menu = ExitPopup::addMenuTab(this, 1080);
-
-    setAnchorPoint({0.5f, 0});
-    scheduleUpdate();
-    listenForTouches(
+    m_menu = addMenuTab(this, {1080});
+    startFrame(
         this, [this](const Touch& touch) { onTouchBegan(touch); },
         [this](const Touch& touch) { onTouchMoved(touch); },
         [this](const Touch& touch) { onTouchEnded(touch); });
-    enableTouchInput(true);
-}
-
-void JigsawView::update(float) {
-    setScaleY(BridgeClass::scaleMyView());
 }
 
 // Three passes over the pieces in order; each pass counts the thumbnails still on the panel
@@ -258,7 +235,7 @@ void JigsawView::placementStep() {
     ++m_group;
     ++m_placed;
     if (m_placed == partCount()) {
-        Tool_Complete_Particle(m_fallingStars->position(), true);
+        Tool_Complete_Particle(fallingStars()->position(), true);
         m_background->runAction(Sequence::create(
             {DelayTime::create(1.5), CallFunc::create([this] {
                  audio().playEffect("TruckStartSound.mp3", true);
@@ -296,21 +273,11 @@ void JigsawView::TruckAnimation() {
     if (!m_puzzle)
         return;
     for (int k : m_puzzle->spinningPieces)
-        place(k)->runAction(RepeatForever::create(RotateBy::create(3.0, 360)));
+        spinForever(place(k), 3.0);
     if (m_loopAnimation)
-        place(m_puzzle->loopingPiece)
-            ->runAction(RepeatForever::create(Animate::create(m_loopAnimation)));
+        animateForever(place(m_puzzle->loopingPiece), m_loopAnimation.get());
 }
 
 void JigsawView::Tool_Complete_Particle(Vec2 position, bool final) {
-    if (final) {
-        audio().playEffect("ending particle.mp3");
-        m_fallingStars->resetSystem();
-        return;
-    }
-    audio().playEffect("tool_particle.mp3");
-    ParticleSystem* burst = m_praise[static_cast<size_t>(random(0, 3))];
-    burst->setPosition(position);
-    burst->resetSystem();
-    audio().playEffect(randomPraiseVoice());
+    m_praise.play(position, final);
 }

@@ -19,6 +19,7 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/activities/common/Feedback.h"
 #include "game/screens/ExitPopup.h"
 
 #include <array>
@@ -29,7 +30,7 @@ struct JigsawPuzzle;
 class JigsawView : public engine::Layer {
 public:
     // Where the drag pieces, the probe and the praise particles wait while unused.
-    static constexpr engine::Vec2 kParkPosition{100000, 100000};
+    static constexpr engine::Vec2 kParkPosition = kParkedOffScreen;
     static constexpr double kBusyLockSeconds = 0.6;
 
     static engine::Ref<engine::Scene> createScene();
@@ -46,8 +47,6 @@ public:
     // Praise at a point: a random burst of sparkles and a random voice; with `final`, the
     // ending chime and the falling stars instead.
     void Tool_Complete_Particle(engine::Vec2 position, bool final);
-
-    void update(float dt) override;
 
     // --- what the scene shows (for its tests) --------------------------------------------
     int partCount() const { return static_cast<int>(m_places.size()); }
@@ -70,9 +69,11 @@ public:
     engine::Sprite* probe() const { return m_probe; }
     engine::Sprite* menuButton() const { return m_menu; }
     ExitPopup* popup() const { return m_popup; }
-    engine::ParticleSystem* fallingStars() const { return m_fallingStars; }
+    engine::ParticleSystem* fallingStars() const { return m_praise.fallingStars(); }
     // The praise bursts: 0 "toolComplete.plist", 1 to 3 "Jigsaw_ToolParticle_%d.plist".
-    engine::ParticleSystem* praiseParticle(int n) const { return m_praise[n]; }
+    engine::ParticleSystem* praiseParticle(int n) const {
+        return m_praise.sparkle(static_cast<size_t>(n));
+    }
 
 protected:
     JigsawView();
@@ -100,8 +101,7 @@ private:
     engine::Sprite* m_probe = nullptr;
     engine::Sprite* m_menu = nullptr;
     ExitPopup* m_popup = nullptr;
-    std::array<engine::ParticleSystem*, 4> m_praise{};
-    engine::ParticleSystem* m_fallingStars = nullptr;
+    PraiseBurst m_praise;
     engine::Ref<engine::Animation> m_loopAnimation;
 
     int m_draggedPart = 0;

@@ -4,12 +4,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/media/ParticleSystem.h"
+#include "game/activities/common/SceneFrame.h"
+#include "game/activities/common/VehicleMotion.h"
 #include "game/core/AssetNames.h"
 #include "game/core/GameState.h"
 #include "game/core/SceneFunctions.h"
-#include "game/core/ScreenInput.h"
 #include "game/guidance/Hand_Indication.h"
-#include "game/host/BridgeClass.h"
 #include "game/minigames/wash/WashVehicles.h"
 #include "game/screens/ExitPopup.h"
 #include "game/screens/SettingPanel.h"
@@ -59,9 +59,7 @@ Ref<TruckWashView> TruckWashView::create() {
 }
 
 TruckWashView::TruckWashView() {
-    Ref<SettingPanel> panel = SettingPanel::create();
-    addChild(panel, 100);
-    m_panel = panel;
+    m_panel = addCompletionPanel(this);
     Ref<Hand_Indication> hint = Hand_Indication::create();
     addChild(hint, 50);
     m_hint = hint;
@@ -110,17 +108,11 @@ TruckWashView::TruckWashView() {
 
     m_popup = ExitPopup::addTo(this, [] { play("tap button.mp3"); });
 
-    if (isIphone5)
-        setScaleX(0.8f);
-    m_menu = ExitPopup::addMenuTab(this, -48);
-    setAnchorPoint({0.5f, 0});
-    scheduleUpdate();
-    listenForTouches(
+    m_menu = addMenuTab(this, {});
+    startFrame(
         this, [this](const Touch& touch) { onTouchBegan(touch.location); },
         [this](const Touch& touch) { onTouchMoved(touch.location); },
         [this](const Touch&) { onTouchEnded(); });
-    // The completion panel of the scene before may have turned touches off.
-    enableTouchInput(true);
 }
 
 Sprite* TruckWashView::part(int k) const {
@@ -139,10 +131,6 @@ Sprite* TruckWashView::bubble(int i) const {
     if (i < 1 || i > static_cast<int>(m_bubbles.size()))
         return nullptr;
     return m_bubbles[static_cast<size_t>(i - 1)];
-}
-
-void TruckWashView::update(float) {
-    setScaleY(BridgeClass::scaleMyView());
 }
 
 // --- the vehicle -----------------------------------------------------------------------------
@@ -214,7 +202,7 @@ void TruckWashView::startMovingParts() {
         return;
     RollingAnim();
     for (int k : m_design->spinningParts)
-        part(k)->runAction(RepeatForever::create(RotateBy::create(0.7, 360)));
+        spinForever(part(k), 0.7);
 }
 
 void TruckWashView::stopMovingParts() {

@@ -52,9 +52,6 @@ public:
     // left as it is.
     void Tool2Anim();
 
-    // Leaves room for the banner: the layer's vertical scale follows BridgeClass::scaleMyView.
-    void update(float dt) override;
-
     // --- what the scene shows, for its owner's tests --------------------------------------
     int vehicleNumber() const { return m_vehicleNumber; }
     engine::Layer* vehicle() const { return m_vehicle; }

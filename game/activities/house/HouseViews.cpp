@@ -1,0 +1,15 @@
+// The table of the sixteen house views: a row per view with its set-up and its branches of
+// the touch handlers. A new view is its row here and its functions in the file of its group.
+
+#include "game/activities/house/Homestead.h"
+
+// clang-format off
+const std::array<Homestead::ViewRow, Homestead::kViews> Homestead::kViewRows = {{
+    //  set-up                   touch began              moved  ended
+    /* 1 */ {&Homestead::setUPView1, &Homestead::view1Began},
+    /* 2 */ {&Homestead::setUPView2, &Homestead::view2Began},
+    /* 3 */ {&Homestead::setUPView3, &Homestead::view3Began},
+    /* 4 */ {&Homestead::setUPView4, &Homestead::view4Began},
+    /* 5 to 16: not part of this build yet */
+}};
+// clang-format on
