@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/activities/house/Homestead.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
@@ -84,6 +85,7 @@ void registerGameScreens() {
     registerScreen(GameScreen::Level, &Level_Screen::createScene);
     registerScreen(GameScreen::SubLevel, &SubLevel_Screen::createScene);
     registerScreen(GameScreen::House, &Homestead::createScene);
+    registerScreen(GameScreen::Bridge, &BridgeBuild_View3::createScene);
     registerScreen(GameScreen::FuelStation, &PetrolView::createScene);
     registerScreen(GameScreen::TruckWash, &TruckWashView::createScene);
     registerScreen(GameScreen::Jigsaw, &JigsawView::createScene);

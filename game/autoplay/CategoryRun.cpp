@@ -1,6 +1,7 @@
 #include "game/autoplay/CategoryRun.h"
 
 #include "engine/director/Director.h"
+#include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/activities/house/Homestead.h"
 #include "game/autoplay/ScreenReading.h"
 #include "game/core/GameState.h"
@@ -33,6 +34,8 @@ bool onScreen(Vec2 point) {
 int runningView(int category) {
     if (category == 1 && findInRunningScene<Homestead>())
         return HSV_WhichView;
+    if (category == 3 && findInRunningScene<BridgeBuild_View3>())
+        return BridgeSubView;
     return 0;
 }
 
@@ -46,6 +49,8 @@ int CategoryRun::category() const {
 }
 
 bool CategoryRun::isViewInBuild() const {
+    if (m_item.activity == PlanActivity::Bridge)
+        return BridgeBuild_View3::isSubViewBuilt(m_item.number);
     return m_item.activity != PlanActivity::House || Homestead::isViewBuilt(m_item.number);
 }
 
@@ -104,8 +109,7 @@ void CategoryRun::act(Hands& hands) {
     if (view != 0) {
         // Another view than this run's: back to the views through the exit popup.
         ExitPopup* popup = findInRunningScene<ExitPopup>();
-        m_seen =
-            "house view " + std::to_string(view) + " instead of " + std::to_string(m_item.number);
+        m_seen = "view " + std::to_string(view) + " instead of " + std::to_string(m_item.number);
         if (popup && popup->isOpen())
             hands.tap(screenPointOf(popup->yesButton()));
         else

@@ -4,6 +4,7 @@
 // tool or piece is ready, where the hint points) and touches there. A player never changes
 // the game; it only queues gestures on the bot's hands.
 
+#include "game/activities/common/MiniGameTable.h"
 #include "game/autoplay/Hands.h"
 
 #include <memory>
@@ -24,7 +25,5 @@ public:
     // What the player last saw, for a failure report.
     virtual std::string whatItSees() const = 0;
 };
-
-enum class MiniGame { Jigsaw, Wash, Fuel };
 
 std::unique_ptr<MiniGamePlayer> makeMiniGamePlayer(MiniGame game);

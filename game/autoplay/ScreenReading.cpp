@@ -1,5 +1,6 @@
 #include "game/autoplay/ScreenReading.h"
 
+#include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/activities/house/Homestead.h"
 #include "game/minigames/fuel/PetrolView.h"
 #include "game/minigames/jigsaw/JigsawView.h"
@@ -33,6 +34,8 @@ std::string runningScreenName() {
         return "sub-level screen";
     if (findNode<Homestead>(scene))
         return "house";
+    if (findNode<BridgeBuild_View3>(scene))
+        return "bridge";
     if (findNode<JigsawView>(scene))
         return "jigsaw";
     if (findNode<TruckWashView>(scene))

@@ -1,5 +1,6 @@
 #include "game/autoplay/ViewPlayers.h"
 
+#include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/activities/house/Homestead.h"
 #include "game/autoplay/ScreenReading.h"
 #include "game/guidance/Hand_Indication.h"
@@ -48,10 +49,45 @@ private:
     bool m_tookAStep = false;
 };
 
+// --- the bridge: the hand shows on the vehicle while its part waits for a tap -------------
+
+class BridgePlayer final : public ViewPlayer {
+public:
+    void act(Hands& hands) override {
+        m_tookAStep = false;
+        BridgeBuild_View3* bridge = findInRunningScene<BridgeBuild_View3>();
+        if (!bridge) {
+            m_seen = "no bridge sub-view on the screen (" + runningScreenName() + ")";
+            return;
+        }
+        m_seen = "bridge sub-view " + std::to_string(bridge->subView()) + ", bank " +
+                 std::to_string(bridge->bridgeSide());
+        const engine::Sprite* part = bridge->stepPart();
+        if (bridge->touchGateRunning() || !part || !bridge->vehicleHand()->isVisible() ||
+            part->opacity() != BridgeBuild_View3::kUsable) {
+            m_seen += ", waiting for the hand";
+            hands.wait(kGlanceSteps);
+            return;
+        }
+        m_seen += ", tapped the vehicle";
+        m_tookAStep = true;
+        hands.tap(screenPointOf(part));
+        hands.wait(kGlanceSteps);
+    }
+    std::string whatItSees() const override { return m_seen; }
+    bool tookAStep() const override { return m_tookAStep; }
+
+private:
+    std::string m_seen = "nothing yet";
+    bool m_tookAStep = false;
+};
+
 } // namespace
 
 std::unique_ptr<ViewPlayer> makeViewPlayer(PlanActivity category) {
     if (category == PlanActivity::House)
         return std::make_unique<HousePlayer>();
+    if (category == PlanActivity::Bridge)
+        return std::make_unique<BridgePlayer>();
     return nullptr;
 }

@@ -1,0 +1,221 @@
+#pragma once
+
+// The bridge: category 3 of the game, twelve sub-views that build one bridge over a river,
+// stage by stage. One BridgeBuild_View3 is made for each sub-view the child plays;
+// BridgeSubView (1 to 12) says which. Each sub-view shows all earlier stages as finished
+// scenery and lets the child do one stage with one or two vehicles, most of it twice: on the
+// left bank (bridgeSide 1), then on the right (bridgeSide 2).
+//
+// The site is one wide layer (worldLayer): two river-valley backgrounds side by side, the
+// second mirrored, the river between them, and every stage's sprites; sub-views pan the view
+// by moving it. The vehicles live on their own layer, which does not move with the site.
+// Positions of site things are in worldLayer's space, of vehicles in the vehicle layer's.
+//
+// Touches are ignored while the first background runs any action (the touch gate): a step
+// that must not be interrupted runs a plain delay on it, and every opening sequence runs on
+// it. A site object or vehicle part can be used while its opacity is exactly kUsable; using it
+// sets kRetired, which looks the same. The menu tab and the back key open the exit popup; its
+// yes stops everything of the site and goes back to the sub-level screen.
+//
+// Every sub-view but 1 and 10 pushes the jigsaw of its vehicle at 1.7 s. The last step of a
+// sub-view unlocks the next one, celebrates and pushes the closing truck wash or fuel station,
+// whose own completion panel leads on.
+
+#include "engine/media/ParticleSystem.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/Sprite.h"
+#include "game/activities/common/Feedback.h"
+#include "game/activities/common/MiniGameTable.h"
+#include "game/activities/common/SceneFrame.h"
+
+#include <array>
+#include <optional>
+#include <span>
+
+class ExitPopup;
+class PA_Trucks;
+class SettingPanel;
+
+class BridgeBuild_View3 : public engine::Layer {
+public:
+    static constexpr int kSubViews = 12;
+    // Opacity marks of site objects and vehicle parts.
+    static constexpr uint8_t kUsable = 255;
+    static constexpr uint8_t kRetired = 254;
+    static constexpr float jigsawDelay = 1.7f;
+    // The action tag of a vehicle's moving parts (wheels, its own animation) while it drives.
+    static constexpr int kDriveTag = 3101;
+    // worldLayer's place when the whole river shows.
+    static constexpr engine::Vec2 kWorldHome{-650, 0};
+
+    // A scene holding one BridgeBuild_View3 for BridgeSubView; null while that sub-view (1 to
+    // 12) is not part of this build yet, so the menus keep the child on the sub-views that
+    // can be played. Any other number gives the frame alone.
+    static engine::Ref<engine::Scene> createScene();
+    static engine::Ref<BridgeBuild_View3> create();
+    // Whether a sub-view can be played in this build: its row has a creation branch.
+    static bool isSubViewBuilt(int view);
+
+    // How a sub-view's vehicles come onto the site when TruckEnter runs, per bank. A vehicle
+    // entry names the vehicle (0: no entry), the part its own animation runs on, the parts
+    // that turn (first to last) by `wheelDegrees` every `wheelPeriod`, the holder's scale
+    // (scaleX 0 keeps it), where the holder starts (if it is put anywhere) and where it goes
+    // in `holderSeconds` (Stay: it does not move). The site pans to `worldTo` when given.
+    // The arrival step runs when the longest of these moves ends.
+    enum class Goal { Stay, EntryTarget, Target1, Target2, SideTarget };
+    struct VehicleEntry {
+        int vehicle = 0;
+        int animatedPart = 0;
+        int firstWheel = 0;
+        int lastWheel = 0;
+        float wheelDegrees = 0;
+        double wheelPeriod = 0;
+        float scaleX = 0;
+        std::optional<engine::Vec2> startAt = std::nullopt;
+        Goal goal = Goal::Stay;
+        double holderSeconds = 0;
+    };
+    struct Entrance {
+        std::array<VehicleEntry, 2> vehicles{};
+        std::optional<engine::Vec2> worldTo = std::nullopt;
+        double worldSeconds = 0;
+        // The seconds until the arrival step.
+        double duration() const;
+    };
+    // The entrance of sub-view `view` on bank `side` (1 or 2); null outside 1 to 12.
+    static const Entrance* entrance(int view, int side);
+    // Which vehicle each mini-game shows from each sub-view.
+    static std::span<const MiniGameVehicles> miniGameVehicles();
+    // The vehicle of the jigsaw that sub-view `view` pushes while bridgeSide is `side`.
+    static int jigsawVehicle(int view, int side);
+
+    // Drives the sub-view's vehicle onto the site (its entrance above, "TruckStartSound.mp3"
+    // looping) and runs the sub-view's arrival step when it is there. Does nothing in a
+    // sub-view without a row.
+    void TruckEnter();
+    // Set WhichTruck by the table of mini-game vehicles and push the mini-game over the site.
+    void JigsawOpen();
+    void TruckWashOpen();
+    void PetrolViewOpen();
+    // Round mark n (1 to 11; others do nothing) moves to `at` (site point) and shows.
+    void ShowRoundIndication(int n, engine::Vec2 at);
+    // All eleven marks are parked and hidden.
+    void HideRoundIndication();
+    // The looping drag hint of movingHand from `from` to `to` (site points).
+    void CallIndication(engine::Vec2 from, engine::Vec2 to);
+    void HideIndication();
+    // Not final: a sparkle at `at` (site point) with one of the twelve praise voices. Final:
+    // the falling stars with "ending particle.mp3".
+    void Tool_Complete_Particle(engine::Vec2 at, bool isFinal);
+    // Raises the stored progress of the bridge to BridgeSubView + 1.
+    void ViewComplete();
+
+    int subView() const { return m_subView; }
+    int bridgeSide() const { return m_bridgeSide; }
+    bool touchGateRunning() const { return m_gate.isHolding(); }
+    engine::Layer* worldLayer() const { return m_worldLayer; }
+    engine::Sprite* siteBackground(int k) const {
+        return m_siteBackgrounds[static_cast<size_t>(k)];
+    }
+    engine::ProgressBar* grassBar(int k) const { return m_grassBars[static_cast<size_t>(k)]; }
+    engine::Sprite* menuTab() const { return m_menuTab; }
+    engine::Sprite* vehicleHand() const { return m_vehicleHand; }
+    engine::Sprite* siteHand() const { return m_siteHand; }
+    ExitPopup* popup() const { return m_popup; }
+    SettingPanel* settingPanel() const { return m_settingPanel; }
+    PA_Trucks* vehicles() const { return m_vehicles; }
+    // Part k (from 1) of vehicle v, or null when it is not on the site.
+    engine::Sprite* part(int vehicle, int k) const;
+    // Sub-views 2 and 3: the hole of bank s (1 or 2); sub-view 3: the foundation of bank s.
+    engine::Sprite* groundHole(int side) const {
+        return m_groundHoles[static_cast<size_t>(side - 1)];
+    }
+    engine::Sprite* foundation(int side) const {
+        return m_foundations[static_cast<size_t>(side - 1)];
+    }
+    engine::Vec2 vehicleTarget(int side) const {
+        return m_vehicleTargets[static_cast<size_t>(side - 1)];
+    }
+    // The part the child taps in the current step of a vehicle sub-view (2 and 3), usable or
+    // not; null in others.
+    engine::Sprite* stepPart() const;
+
+protected:
+    BridgeBuild_View3();
+
+private:
+    // A sub-view is a row: its creation branch, the arrival step of TruckEnter, what its
+    // entrance does beyond the table's moves, and its branches of the three touch handlers
+    // (null where it has none).
+    struct SubViewRow {
+        void (BridgeBuild_View3::*create)() = nullptr;
+        void (BridgeBuild_View3::*arrived)() = nullptr;
+        void (BridgeBuild_View3::*entering)() = nullptr;
+        void (BridgeBuild_View3::*began)() = nullptr;
+        void (BridgeBuild_View3::*moved)() = nullptr;
+        void (BridgeBuild_View3::*ended)() = nullptr;
+    };
+    static const std::array<SubViewRow, kSubViews> kSubViewRows;
+    static const SubViewRow* subViewRow(int view);
+
+    void buildFrame();
+    void buildControls();
+    void onTouch(engine::Vec2 location, void (BridgeBuild_View3::*SubViewRow::*branch)(),
+                 bool began);
+    // The site point of the last touch: the touch in worldLayer's space.
+    engine::Vec2 sitePoint() const;
+    // The tap test of a vehicle part: the last touch lies on it and it is usable.
+    bool tapped(const engine::Sprite* part) const;
+    // Runs `then` after `seconds` on the touch gate, which holds the touches meanwhile.
+    void onGate(double seconds, std::function<void()> then);
+    // After `seconds` the falling stars, a second later the unlock and the closing mini-game.
+    void finishWith(MiniGame closing);
+    void armGate(float seconds) { m_gate.arm(seconds); }
+    engine::Layer* buildVehicle(int vehicle, engine::Vec2 at);
+    void fillGrass();
+
+    // Sub-views 2 and 3: the digger's and the mixer's cycle, once per bank.
+    void createSubView2();
+    void createSubView3();
+    void enteringSubView3();
+    void arrivedSubView2();
+    void arrivedSubView3();
+    void beganSubView2();
+    void beganSubView3();
+    void holeDug();
+    void foundationPoured();
+    // The vehicle leaves bank 1 for bank 2 (TruckEnter again) or leaves the site after bank 2
+    // and the sub-view ends; `leaveScale` is its horizontal scale on the way in to bank 2.
+    void leaveBank(int vehicle, float leaveScale);
+    // Stops the parts of `vehicle` that turn or animate while it drives.
+    void stopDriving(int vehicle);
+
+    int m_subView = 0;
+    int m_bridgeSide = 1;
+    SettingPanel* m_settingPanel = nullptr;
+    engine::Sprite* m_menuTab = nullptr;
+    engine::Layer* m_worldLayer = nullptr;
+    std::array<engine::Sprite*, 2> m_siteBackgrounds{};
+    std::array<engine::ProgressBar*, 2> m_grassBars{};
+    engine::Sprite* m_riverSprite = nullptr;
+    PA_Trucks* m_vehicles = nullptr;
+    engine::Sprite* m_vehicleHand = nullptr;
+    engine::Sprite* m_siteHand = nullptr;
+    DragHint m_movingHand;
+    std::array<engine::Sprite*, 11> m_roundMarks{};
+    std::array<engine::Sprite*, 2> m_spareArrows{};
+    engine::Sprite* m_dropArrow = nullptr;
+    engine::Sprite* m_touchProbe = nullptr;
+    PraiseBurst m_praise;
+    ExitPopup* m_popup = nullptr;
+    TouchGate m_gate;
+    engine::Vec2 m_touchLocation;
+    engine::Vec2 m_entryTarget;
+    std::array<engine::Vec2, 2> m_vehicleTargets{};
+
+    std::array<engine::Sprite*, 2> m_groundHoles{};
+    std::array<engine::ParticleSystem*, 2> m_clayParticles{};
+    std::array<engine::Sprite*, 2> m_foundations{};
+    engine::ParticleSystem* m_chuteParticle = nullptr;
+};
