@@ -41,7 +41,8 @@ void BridgeBuild_View3::stopDriving(int vehicle) {
 }
 
 // Bank 1 done: the vehicle drives off to the left, and comes back from the right for bank 2
-// while the site pans there. Bank 2 done: it drives off to the right and the sub-view ends.
+// while the site pans there (the entrance's own pan alone: two pans at once would add up and
+// carry the site past the bank). Bank 2 done: it drives off to the right and the sub-view ends.
 void BridgeBuild_View3::leaveBank(int vehicle, float leaveScale) {
     Layer* holder = m_vehicles->holder(vehicle);
     const Vec2 first = vehicleTarget(1);
@@ -54,7 +55,6 @@ void BridgeBuild_View3::leaveBank(int vehicle, float leaveScale) {
                                   stopDriving(vehicle);
                                   holder->setPosition(second.x + 1200, second.y);
                                   holder->setScaleX(leaveScale);
-                                  m_worldLayer->runAction(MoveTo::create(1, {-1000, 0}));
                                   m_bridgeSide = 2;
                                   TruckEnter();
                               })}));

@@ -1,0 +1,355 @@
+#include "engine/actions/Actions.h"
+#include "game/activities/bridge/BridgeBuild_View3.h"
+#include "game/core/GameState.h"
+#include "game/core/Navigation.h"
+#include "game/minigames/jigsaw/JigsawView.h"
+#include "game/minigames/wash/TruckWashView.h"
+#include "game/screens/ExitPopup.h"
+#include "game/screens/SubLevel_Screen.h"
+#include "game/vehicles/PA_Trucks.h"
+#include "tests/game/support/GameTest.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using namespace engine;
+using Bridge = BridgeBuild_View3;
+
+class BridgeTest : public game_testing::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        registerScreen(GameScreen::SubLevel, &SubLevel_Screen::createScene);
+    }
+    void TearDown() override {
+        registerScreen(GameScreen::SubLevel, nullptr);
+        GameTest::TearDown();
+    }
+
+    // Opens sub-view `view` as the sub-level screen does; a sub-view this build cannot play
+    // yet is made directly, for what the frame does with it.
+    Bridge* open(int view) {
+        WhichSubCatagory = 3;
+        BridgeSubView = view;
+        run(Scene::createWith(Bridge::create()));
+        bridge = screen<Bridge>();
+        return bridge;
+    }
+    // Lets the jigsaw come at 1.7 s and pops it at once, as if it had been solved.
+    void skipJigsaw() {
+        advance(Bridge::jigsawDelay);
+        frames(1);
+        ASSERT_NE(screen<JigsawView>(), nullptr) << "the jigsaw was not pushed";
+        director().popScene();
+        frames(1);
+    }
+    // Waits, up to a minute, until the vehicle waits for its tap.
+    void waitForTheHand() {
+        for (int i = 0; i < 3600 && !handWaits(); ++i)
+            frames(1);
+        ASSERT_TRUE(handWaits());
+    }
+    bool handWaits() const {
+        return !bridge->touchGateRunning() && bridge->vehicleHand()->isVisible() &&
+               bridge->stepPart()->opacity() == Bridge::kUsable;
+    }
+    void tapStepPart() { tap(onScreen(bridge->stepPart())); }
+    // Plays one bank: waits for the hand, taps, and lets the work finish.
+    void playBank() {
+        waitForTheHand();
+        tapStepPart();
+        advance(6);
+    }
+    bool anyVehicle() const {
+        for (int n = 1; n <= 16; ++n)
+            if (bridge->vehicles()->holder(n))
+                return true;
+        return false;
+    }
+    bool playedAny(const char* file) const {
+        const auto& log = sounds->entries();
+        return std::any_of(log.begin(), log.end(), [file](const AudioLogEntry& entry) {
+            return entry.kind == AudioLogEntry::Kind::EffectPlay && entry.file == file;
+        });
+    }
+    int progress() { return store().getInt("BuildGameView3"); }
+
+    Bridge* bridge = nullptr;
+};
+
+// --- the frame -----------------------------------------------------------------------------
+
+TEST_F(BridgeTest, ASubViewOutsideTheBridgeBuildsOnlyTheFrameAndStillPushesTheJigsaw) {
+    for (int view : {0, 13}) {
+        SCOPED_TRACE(view);
+        WhichTruck = 7;
+        open(view);
+        EXPECT_FALSE(anyVehicle());
+        EXPECT_EQ(bridge->stepPart(), nullptr);
+        for (Vec2 at : {Vec2{512, 384}, Vec2{200, 150}, Vec2{900, 600}})
+            tap(at);
+        EXPECT_FALSE(bridge->touchGateRunning());
+        advance(1.6);
+        EXPECT_EQ(screen<JigsawView>(), nullptr);
+        advance(0.2);
+        EXPECT_NE(screen<JigsawView>(), nullptr);
+        EXPECT_EQ(WhichTruck, 7) << "the jigsaw shows the vehicle already chosen";
+        restartDirector();
+    }
+}
+
+TEST_F(BridgeTest, OnlySubViewsOneAndTenOpenWithoutAJigsaw) {
+    struct Case {
+        int view;
+        int jigsawVehicle; // 0: no jigsaw at 1.7 s
+    };
+    for (Case c : {Case{1, 0}, Case{10, 0}, Case{2, 4}, Case{3, 10}, Case{6, 9}, Case{11, 9}}) {
+        SCOPED_TRACE(c.view);
+        WhichTruck = 0;
+        open(c.view);
+        advance(1.8);
+        EXPECT_EQ(screen<JigsawView>() != nullptr, c.jigsawVehicle != 0);
+        EXPECT_EQ(WhichTruck, c.jigsawVehicle);
+        restartDirector();
+    }
+}
+
+TEST_F(BridgeTest, TheSiteIsTwoMirroredBanksAroundTheRiverAndStartsPannedToIt) {
+    open(2);
+    const Sprite* left = bridge->siteBackground(0);
+    const Sprite* right = bridge->siteBackground(1);
+    EXPECT_EQ(bridge->worldLayer()->position(), Bridge::kWorldHome);
+    EXPECT_FALSE(left->isFlippedX());
+    EXPECT_TRUE(right->isFlippedX());
+    EXPECT_FLOAT_EQ(right->position().x - left->position().x, left->contentSize().width)
+        << "the banks meet edge to edge";
+    EXPECT_FLOAT_EQ(bridge->grassBar(1)->scaleX(), -1);
+    EXPECT_FLOAT_EQ(bridge->grassBar(0)->percentage(), 100) << "the grass was laid in sub-view 1";
+    EXPECT_EQ(bridge->menuTab()->localZOrder(), 110);
+}
+
+TEST_F(BridgeTest, TheTouchGateKeepsTheVehicleAndTheMenuTabOut) {
+    open(2);
+    skipJigsaw();
+    waitForTheHand();
+    bridge->siteBackground(0)->runAction(DelayTime::create(2));
+    tapStepPart();
+    tap(onScreen(bridge->menuTab()));
+    advance(0.3);
+    EXPECT_EQ(bridge->stepPart()->opacity(), Bridge::kUsable);
+    EXPECT_TRUE(bridge->vehicleHand()->isVisible());
+    EXPECT_FALSE(bridge->popup()->isOpen());
+    advance(2);
+    tapStepPart();
+    EXPECT_EQ(bridge->stepPart()->opacity(), Bridge::kRetired);
+    EXPECT_FALSE(bridge->vehicleHand()->isVisible());
+}
+
+TEST_F(BridgeTest, TheMenuTabSilencesTheMachineAndTogglesThePopupAsTheBackKeyDoes) {
+    open(2);
+    skipJigsaw();
+    waitForTheHand();
+    tapStepPart();
+    ASSERT_TRUE(sounds->isEffectPlaying("h3_bulldozer_action_enter.mp3"));
+    tap(onScreen(bridge->menuTab()));
+    advance(0.3);
+    EXPECT_TRUE(bridge->popup()->isOpen());
+    EXPECT_FALSE(sounds->isEffectPlaying("h3_bulldozer_action_enter.mp3"));
+    backKey();
+    EXPECT_FALSE(bridge->popup()->isOpen());
+    backKey();
+    EXPECT_TRUE(bridge->popup()->isOpen());
+}
+
+// Leaving through the popup's yes while the site still has timers to come (the jigsaw push,
+// the drive-in, a completion) must not let any of them fire over the sub-level screen.
+TEST_F(BridgeTest, YesLeavesForTheViewsAndNothingOfTheSiteRunsOn) {
+    struct Case {
+        const char* when;
+        double openAt;
+        bool digging;
+    };
+    for (Case c : {Case{"before the jigsaw", 1.0, false}, Case{"while digging", 0, true}}) {
+        SCOPED_TRACE(c.when);
+        open(2);
+        if (c.digging) {
+            skipJigsaw();
+            waitForTheHand();
+            tapStepPart();
+        } else {
+            advance(c.openAt);
+        }
+        backKey();
+        advance(0.3);
+        tap(onScreen(bridge->popup()->yesButton()));
+        EXPECT_FALSE(sounds->isEffectPlaying("h3_bulldozer_action_enter.mp3"));
+        sounds->clearEntries();
+        advance(30);
+        EXPECT_NE(screen<SubLevel_Screen>(), nullptr);
+        EXPECT_EQ(director().sceneStackSize(), 1u) << "no jigsaw or wash was pushed";
+        EXPECT_LT(progress(), 3) << "sub-view 2 was not completed";
+        for (const char* file : {"TruckStartSound.mp3", "tool_particle.mp3", "ending particle.mp3"})
+            EXPECT_FALSE(playedAny(file)) << file;
+        restartDirector();
+    }
+}
+
+// --- the entrances -------------------------------------------------------------------------
+
+TEST_F(BridgeTest, EveryEntranceBringsItsVehicleWhereTheSubViewNeedsIt) {
+    using Goal = Bridge::Goal;
+    struct Case {
+        int view;
+        int side;
+        int vehicle;
+        int firstWheel, lastWheel;
+        float wheelDegrees;
+        Goal goal;
+        std::optional<Vec2> worldTo;
+        double seconds;
+    };
+    const Case cases[] = {
+        {1, 1, 2, 0, 0, 0, Goal::EntryTarget, std::nullopt, 8},
+        {2, 1, 4, 0, 0, 0, Goal::Stay, Vec2{-150, 0}, 2},
+        {2, 2, 4, 0, 0, 0, Goal::Stay, Vec2{-1050, 0}, 2},
+        {3, 1, 10, 3, 6, -360, Goal::Stay, Vec2{-250, 0}, 2},
+        {3, 2, 10, 3, 6, 360, Goal::Stay, Vec2{-1000, 0}, 2},
+        {4, 1, 16, 7, 9, -360, Goal::Stay, Vec2{-250, 0}, 2},
+        {4, 2, 16, 7, 9, 360, Goal::Stay, Vec2{-1000, 0}, 2},
+        {5, 1, 11, 0, 0, 0, Goal::Target1, std::nullopt, 6},
+        {6, 1, 9, 3, 5, 360, Goal::Target1, std::nullopt, 6},
+        {6, 2, 10, 3, 6, -360, Goal::Target2, std::nullopt, 6},
+        {7, 1, 16, 7, 9, -360, Goal::Target1, std::nullopt, 6},
+        {8, 1, 16, 7, 9, 360, Goal::Target1, std::nullopt, 6},
+        {9, 2, 13, 2, 2, 360, Goal::SideTarget, std::nullopt, 6},
+        {10, 1, 11, 0, 0, 0, Goal::Target1, std::nullopt, 6},
+        {11, 1, 9, 3, 5, -360, Goal::SideTarget, std::nullopt, 6},
+        {11, 2, 9, 3, 5, 360, Goal::SideTarget, std::nullopt, 6},
+        {12, 1, 4, 0, 0, 0, Goal::Target1, std::nullopt, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.view) + " bank " + std::to_string(c.side));
+        const Bridge::Entrance* plan = Bridge::entrance(c.view, c.side);
+        ASSERT_NE(plan, nullptr);
+        const Bridge::VehicleEntry& entry = plan->vehicles[0];
+        EXPECT_EQ(entry.vehicle, c.vehicle);
+        EXPECT_EQ(entry.firstWheel, c.firstWheel);
+        EXPECT_EQ(entry.lastWheel, c.lastWheel);
+        EXPECT_FLOAT_EQ(entry.wheelDegrees, c.wheelDegrees);
+        EXPECT_EQ(entry.goal, c.goal);
+        EXPECT_EQ(plan->worldTo, c.worldTo);
+        EXPECT_DOUBLE_EQ(plan->duration(), c.seconds);
+    }
+    // Sub-view 12 brings the tipper too, to the right bank, sooner.
+    const Bridge::VehicleEntry& tipper = Bridge::entrance(12, 1)->vehicles[1];
+    EXPECT_EQ(tipper.vehicle, 9);
+    EXPECT_EQ(tipper.goal, Goal::Target2);
+    EXPECT_DOUBLE_EQ(tipper.holderSeconds, 5);
+    EXPECT_EQ(Bridge::entrance(11, 1)->vehicles[0].startAt, (Vec2{-1200, 156}));
+    EXPECT_EQ(Bridge::entrance(11, 2)->vehicles[0].startAt, (Vec2{1500, 156}));
+    EXPECT_EQ(Bridge::entrance(0, 1), nullptr);
+    EXPECT_EQ(Bridge::entrance(13, 1), nullptr);
+}
+
+TEST_F(BridgeTest, TheMachinesPanToEachBankAndStopAtItsTarget) {
+    struct Case {
+        int view;
+        Vec2 leftPan, rightPan;
+    };
+    for (Case c : {Case{2, {-150, 0}, {-1050, 0}}, Case{3, {-250, 0}, {-1000, 0}}}) {
+        SCOPED_TRACE(c.view);
+        open(c.view);
+        skipJigsaw();
+        waitForTheHand();
+        const int vehicle = c.view == 2 ? 4 : 10;
+        Layer* holder = bridge->vehicles()->holder(vehicle);
+        EXPECT_EQ(bridge->worldLayer()->position(), c.leftPan);
+        EXPECT_EQ(holder->position(), bridge->vehicleTarget(1));
+        EXPECT_FALSE(sounds->isEffectPlaying("TruckStartSound.mp3")) << "it stopped";
+        tapStepPart();
+        advance(6);
+        waitForTheHand();
+        EXPECT_EQ(bridge->bridgeSide(), 2);
+        EXPECT_EQ(bridge->worldLayer()->position(), c.rightPan);
+        EXPECT_EQ(holder->position(), bridge->vehicleTarget(2));
+        restartDirector();
+    }
+}
+
+// --- sub-views 2 and 3 ---------------------------------------------------------------------
+
+TEST_F(BridgeTest, BothBanksDoneUnlockTheNextSubViewAndWashTheMachine) {
+    struct Case {
+        int view;
+        int washed;
+    };
+    for (Case c : {Case{2, 4}, Case{3, 10}}) {
+        SCOPED_TRACE(c.view);
+        open(c.view);
+        skipJigsaw();
+        playBank();
+        EXPECT_LT(progress(), c.view + 1) << "one bank is not the whole stage";
+        playBank();
+        for (int i = 0; i < 1200 && !screen<TruckWashView>(); ++i)
+            frames(1);
+        ASSERT_NE(screen<TruckWashView>(), nullptr);
+        EXPECT_EQ(WhichTruck, c.washed);
+        EXPECT_EQ(progress(), c.view + 1);
+        EXPECT_TRUE(playedAny("ending particle.mp3"));
+        EXPECT_EQ(director().sceneStackSize(), 2u) << "the wash is pushed over the site";
+        EXPECT_EQ(bridge->bridgeSide(), 1);
+        EXPECT_EQ(bridge->worldLayer()->position(), Bridge::kWorldHome);
+        restartDirector();
+    }
+}
+
+TEST_F(BridgeTest, EachBanksWorkShowsItsStageAndPraisesWithOneOfTheTwelveVoices) {
+    open(3);
+    skipJigsaw();
+    waitForTheHand();
+    ASSERT_EQ(bridge->groundHole(1)->opacity(), 255);
+    sounds->clearEntries();
+    tapStepPart();
+    EXPECT_TRUE(sounds->isEffectPlaying("h10_concrete_mixer_action_2.mp3"));
+    tapStepPart();
+    EXPECT_EQ(bridge->stepPart()->opacity(), Bridge::kRetired) << "a second tap does nothing";
+    advance(5.1);
+    EXPECT_EQ(bridge->foundation(1)->opacity(), 255);
+    EXPECT_EQ(bridge->foundation(2)->opacity(), 0);
+    EXPECT_FALSE(sounds->isEffectPlaying("h10_concrete_mixer_action_2.mp3"));
+    int voices = 0;
+    for (const AudioLogEntry& entry : sounds->entries())
+        voices += std::count(std::begin(game_testing::kPraiseVoices),
+                             std::end(game_testing::kPraiseVoices), entry.file);
+    EXPECT_EQ(voices, 1);
+    EXPECT_TRUE(playedAny("tool_particle.mp3"));
+}
+
+TEST_F(BridgeTest, TheDiggerDigsTheHoleOfTheBankItStandsOn) {
+    open(2);
+    skipJigsaw();
+    waitForTheHand();
+    EXPECT_EQ(bridge->groundHole(1)->opacity(), 0);
+    tapStepPart();
+    advance(5.1);
+    EXPECT_EQ(bridge->groundHole(1)->opacity(), 255);
+    EXPECT_EQ(bridge->groundHole(2)->opacity(), 0);
+    EXPECT_TRUE(bridge->touchGateRunning()) << "the digger settles before it drives off";
+    waitForTheHand();
+    tapStepPart();
+    advance(5.1);
+    EXPECT_EQ(bridge->groundHole(2)->opacity(), 255);
+}
+
+TEST_F(BridgeTest, OnlyTheSubViewsOfThisBuildHaveAScene) {
+    for (int view = 1; view <= Bridge::kSubViews; ++view) {
+        BridgeSubView = view;
+        EXPECT_EQ(Bridge::createScene() != nullptr, Bridge::isSubViewBuilt(view)) << view;
+    }
+    EXPECT_TRUE(Bridge::isSubViewBuilt(2));
+    EXPECT_TRUE(Bridge::isSubViewBuilt(3));
+}
+
+} // namespace
