@@ -62,6 +62,14 @@ public:
         }
         m_seen = "bridge sub-view " + std::to_string(bridge->subView()) + ", bank " +
                  std::to_string(bridge->bridgeSide());
+        if (bridge->subView() == 1) {
+            m_tookAStep = !bridge->touchGateRunning() && clearSite(hands, *bridge);
+            if (!m_tookAStep) {
+                m_seen += ", waiting";
+                hands.wait(kGlanceSteps);
+            }
+            return;
+        }
         const engine::Sprite* part = bridge->stepPart();
         if (bridge->touchGateRunning() || !part || !bridge->vehicleHand()->isVisible() ||
             part->opacity() != BridgeBuild_View3::kUsable) {
@@ -78,6 +86,57 @@ public:
     bool tookAStep() const override { return m_tookAStep; }
 
 private:
+    using Bridge = BridgeBuild_View3;
+
+    // Clearing the site: the spots show only while something is dragged, so the bot reads
+    // what is usable now, as the child sees what waits.
+    bool clearSite(Hands& hands, const Bridge& bridge) {
+        for (int n = 1; n <= 11; ++n)
+            if (const engine::Sprite* item = bridge.litterItem(n);
+                item->opacity() == Bridge::kUsable) {
+                m_seen += ", litter " + std::to_string(n) + " into the bin";
+                dragTo(hands, item, screenPointOf(bridge.dropArrow()));
+                return true;
+            }
+        const engine::Sprite* waiting = bridge.stepPart();
+        const bool handShows = bridge.vehicleHand()->isVisible();
+        if (bridge.part(2, 1) == waiting && waiting->opacity() == Bridge::kUsable && handShows) {
+            m_seen += ", tapped the hammer";
+            hands.tap(screenPointOf(waiting));
+            hands.wait(kGlanceSteps);
+            return true;
+        }
+        if (const engine::Sprite* tool = bridge.stoneTool();
+            tool->opacity() == Bridge::kUsable && tool->numberOfRunningActions() > 0)
+            for (int k = 1; k <= 2; ++k)
+                if (bridge.crackedStone(k)->isVisible()) {
+                    m_seen += ", rubble " + std::to_string(k) + " into the barrow";
+                    dragTo(hands, tool, screenPointOf(bridge.crackedStone(k)));
+                    return true;
+                }
+        if (waiting->opacity() == Bridge::kUsable && handShows)
+            for (int k = 1; k <= 3; ++k)
+                if (const engine::Sprite* target = bridge.grassTarget(bridge.grassBank(), k);
+                    target->opacity() != Bridge::kRollPlaced) {
+                    m_seen += ", a grass roll to spot " + std::to_string(k);
+                    dragTo(hands, waiting, screenPointOf(target));
+                    return true;
+                }
+        for (int bank = 1; bank <= 2; ++bank)
+            if (const engine::Sprite* middle = bridge.grassTarget(bank, 2);
+                middle->opacity() == Bridge::kUsable && bridge.siteHand()->isVisible()) {
+                m_seen += ", rolled out the grass";
+                hands.tap(screenPointOf(middle));
+                hands.wait(kGlanceSteps);
+                return true;
+            }
+        return false;
+    }
+    static void dragTo(Hands& hands, const engine::Node* from, engine::Vec2 to) {
+        hands.drag(dragPath(screenPointOf(from), to, 12));
+        hands.wait(kGlanceSteps);
+    }
+
     std::string m_seen = "nothing yet";
     bool m_tookAStep = false;
 };

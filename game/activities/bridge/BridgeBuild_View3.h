@@ -141,6 +141,25 @@ public:
     // not; null in others.
     engine::Sprite* stepPart() const;
 
+    // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
+    // the grass target k (1 to 3, the second the middle one) of bank 1 (left) or 2 (right).
+    engine::Sprite* litterItem(int n) const { return m_litterItems[static_cast<size_t>(n - 1)]; }
+    engine::Sprite* crackedStone(int k) const {
+        return m_crackedStones[static_cast<size_t>(k - 1)];
+    }
+    engine::Sprite* grassTarget(int bank, int k) const {
+        return m_grassTargets[static_cast<size_t>(bank - 1)][static_cast<size_t>(k - 1)];
+    }
+    engine::Sprite* stoneTool() const { return m_stoneTool; }
+    engine::Sprite* dropArrow() const { return m_dropArrow; }
+    engine::Sprite* dragRoll() const { return m_dragRoll; }
+    // The bank the grass rolls go to now: 1 while grassOnLeft, else 2.
+    int grassBank() const { return m_grassOnLeft ? 1 : 2; }
+    // Tag of a thing under the finger.
+    static constexpr int kDragging = 1;
+    // A grass target that has taken its roll.
+    static constexpr uint8_t kRollPlaced = 253;
+
 protected:
     BridgeBuild_View3();
 
@@ -175,6 +194,24 @@ private:
     engine::Layer* buildVehicle(int vehicle, engine::Vec2 at);
     void fillGrass();
 
+    // Sub-view 1: litter into the bin, the hammer on the two rocks, the rubble carried off,
+    // the grass rolled out on both banks.
+    void createSubView1();
+    void arrivedSubView1();
+    void beganSubView1();
+    void movedSubView1();
+    void endedSubView1();
+    void showLitterMarks();
+    void litterBinned();
+    void rockCracked();
+    void hammerLeft();
+    void rubbleLoaded(int k);
+    void startGrassCarrier();
+    void carrierArrived(engine::Vec2 hand);
+    void rollPlaced(engine::Sprite* target);
+    void rollOut(int bank);
+    // The targets of the current bank that have no roll yet are shown or hidden.
+    void showFreeTargets(bool shown);
     // Sub-views 2 and 3: the digger's and the mixer's cycle, once per bank.
     void createSubView2();
     void createSubView3();
@@ -213,6 +250,24 @@ private:
     engine::Vec2 m_touchLocation;
     engine::Vec2 m_entryTarget;
     std::array<engine::Vec2, 2> m_vehicleTargets{};
+
+    engine::Vec2 m_dragStart;
+    std::array<engine::Sprite*, 11> m_litterItems{};
+    std::array<engine::Sprite*, 11> m_binItems{};
+    engine::Sprite* m_dustbin = nullptr;
+    int m_pickedItem = 1;
+    int m_stepCount = 0;
+    std::array<engine::Sprite*, 2> m_stones{};
+    std::array<engine::Sprite*, 2> m_crackedStones{};
+    std::array<engine::ParticleSystem*, 2> m_crackParticles{};
+    int m_stoneIndex = 1;
+    engine::Sprite* m_stoneTool = nullptr;
+    std::array<engine::Sprite*, 2> m_toolStones{};
+    std::array<std::array<engine::Sprite*, 3>, 2> m_grassTargets{};
+    std::array<engine::Sprite*, 3> m_truckRolls{};
+    engine::Sprite* m_dragRoll = nullptr;
+    int m_rollsLeft = 3;
+    bool m_grassOnLeft = true;
 
     std::array<engine::Sprite*, 2> m_groundHoles{};
     std::array<engine::ParticleSystem*, 2> m_clayParticles{};

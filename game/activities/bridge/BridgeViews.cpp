@@ -11,7 +11,7 @@ using Goal = Bridge::Goal;
 // clang-format off
 const std::array<Bridge::SubViewRow, Bridge::kSubViews> Bridge::kSubViewRows = {{
     //      creation                arrival                  entering                   began
-    /* 1 */ {},
+    /* 1 */ {&Bridge::createSubView1, &Bridge::arrivedSubView1, nullptr,                   &Bridge::beganSubView1, &Bridge::movedSubView1, &Bridge::endedSubView1},
     /* 2 */ {&Bridge::createSubView2, &Bridge::arrivedSubView2, nullptr,                   &Bridge::beganSubView2},
     /* 3 */ {&Bridge::createSubView3, &Bridge::arrivedSubView3, &Bridge::enteringSubView3, &Bridge::beganSubView3},
     /* 4 to 12: not part of this build yet */

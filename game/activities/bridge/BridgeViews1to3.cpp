@@ -1,4 +1,6 @@
-// The first stages of the bridge: the digger digs a foundation hole on each bank (2) and the
+// The first stages of the bridge: the child clears the site (1): litter into the bin, the
+// hammer breaks two rocks, the rubble is carried off and grass is rolled out on both banks;
+// the digger digs a foundation hole on each bank (2) and the
 // concrete mixer pours a foundation into each hole (3). Both run one vehicle cycle per bank:
 // drive to the bank, the hand shows on the machine, a tap does the work, the vehicle drives
 // off and comes back from the other side for the right bank.
@@ -10,24 +12,61 @@
 #include "game/core/SceneFunctions.h"
 #include "game/vehicles/PA_Trucks.h"
 
+#include <cstdio>
+#include <string>
+
 using namespace engine;
 
 namespace {
 
+constexpr int kHammer = 2;
+constexpr int kCarrier = 14;
 constexpr int kDigger = 4;
 constexpr int kMixer = 10;
 // Where the hand points at the machine's cab on each bank, in the vehicle layer's space.
 constexpr Vec2 kDiggerHand[2] = {{123, 214}, {957, 195}};
 constexpr Vec2 kMixerHand[2] = {{259, 531}, {862, 512}};
 
+constexpr Vec2 kLitter[11] = {{732, 581},  {1563, 626}, {1367, 659}, {1156, 542},
+                              {1502, 231}, {1219, 379}, {1064, 260}, {833, 335},
+                              {900, 423},  {804, 660},  {755, 450}};
+// Where each piece of litter lies inside the bin, in the bin's space.
+constexpr Vec2 kInBin[11] = {{135, 111}, {131, 126}, {132, 118}, {130, 115}, {128, 106}, {132, 98},
+                             {135, 111}, {131, 126}, {132, 118}, {130, 115}, {128, 106}};
+constexpr Vec2 kStones[2] = {{832, 410}, {1464, 410}};
+constexpr Vec2 kGrassTargets[2][3] = {{{280, 652}, {280, 405}, {280, 144}},
+                                      {{1990, 620}, {1990, 381}, {1990, 178}}};
+constexpr Vec2 kTruckRolls[3] = {{93, 69}, {199, 72}, {143, 85}};
+constexpr int kPulseTag = 3102;
+
+bool touches(const Node* a, const Node* b) {
+    return a->boundingBox().intersects(b->boundingBox());
+}
+
+void pulseTool(Sprite* tool) {
+    Ref<Action> pulse = RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.5, 1.1f), ScaleTo::create(0.5, 1.0f)}));
+    pulse->setTag(kPulseTag);
+    tool->runAction(pulse);
+}
+
 Ref<Action> swingForever(float degrees) {
     return RepeatForever::create(
         Sequence::create({RotateBy::create(1, -degrees), RotateBy::create(1, degrees)}));
 }
 
+// The eleven pieces of litter, one image each.
+std::string litterImage(int n) {
+    char name[48];
+    std::snprintf(name, sizeof name, "Bridge_S1_Dustbin_Itm_%d.png", n);
+    return name;
+}
+
 } // namespace
 
 Sprite* BridgeBuild_View3::stepPart() const {
+    if (m_subView == 1)
+        return part(kHammer, 1)->opacity() == kUsable ? part(kHammer, 1) : part(kCarrier, 3);
     if (m_subView == 2)
         return part(kDigger, 1);
     if (m_subView == 3)
@@ -225,4 +264,458 @@ void BridgeBuild_View3::foundationPoured() {
     for (int k = 3; k <= 6; ++k)
         spinForever(part(kMixer, k), 1, 360, kDriveTag);
     leaveBank(kMixer, 1);
+}
+
+// --- sub-view 1: clearing the site ---------------------------------------------------------
+
+void BridgeBuild_View3::createSubView1() {
+    m_grassOnLeft = true;
+    m_pickedItem = 1;
+    m_stoneIndex = 1;
+    m_rollsLeft = 3;
+
+    for (size_t bank = 0; bank < 2; ++bank)
+        for (size_t k = 0; k < 3; ++k) {
+            Sprite* target = createSprite(m_worldLayer, "Bridge_S1_GrassRoll.png",
+                                          kGrassTargets[bank][k], 0.4f, 0.4f, 3);
+            target->setOpacity(kRetired);
+            target->setVisible(false);
+            Ref<Action> pulse = RepeatForever::create(Sequence::create(
+                {TintTo::create(0.5, {100, 100, 100}), TintTo::create(0.5, {200, 200, 200})}));
+            pulse->setTag(kPulseTag);
+            target->runAction(pulse);
+            m_grassTargets[bank][k] = target;
+        }
+    m_dragRoll =
+        createSprite(m_worldLayer, "Bridge_S1_GrassRoll.png", kParkedOffScreen, 0.7f, 0.7f, 10);
+    m_dragRoll->setGlobalZOrder(2);
+
+    for (size_t k = 0; k < 2; ++k) {
+        m_stones[k] = createSprite(m_worldLayer, "Bridge_S1_Stone_1.png", kStones[k], 1, 1, 2);
+        m_crackedStones[k] =
+            createSprite(m_worldLayer, "Bridge_S1_Stone_2.png", kStones[k], 1, 1, 2);
+        m_crackedStones[k]->setOpacity(0);
+        m_crackParticles[k] =
+            addStoppedParticle(m_worldLayer, "StoneCrackParticle.plist", kStones[k], 4);
+    }
+    for (int n = 1; n <= 11; ++n) {
+        const size_t i = static_cast<size_t>(n - 1);
+        m_litterItems[i] = createSprite(m_worldLayer, litterImage(n), kLitter[i], 1, 1, 0);
+        m_litterItems[i]->setOpacity(kRetired);
+    }
+    m_dustbin = createSprite(m_worldLayer, "Bridge_S1_Dustbin_1.png", {2514, 398}, 1, 1, 4);
+    const Size bin = m_dustbin->contentSize();
+    createSprite(m_dustbin, "Bridge_S1_Dustbin_2.png", {bin.width / 2, bin.height / 2}, 1, 1, 1);
+    for (int n = 1; n <= 11; ++n) {
+        const size_t i = static_cast<size_t>(n - 1);
+        m_binItems[i] = createSprite(m_dustbin, litterImage(n), kInBin[i], 0.5f, 0.5f, 0);
+        m_binItems[i]->setVisible(false);
+    }
+    m_stoneTool = createSprite(m_worldLayer, "Bridge_S1_Stone_tool.png", {-224, 320}, 1, 1, 6);
+    m_stoneTool->setOpacity(kRetired);
+    constexpr Vec2 kLoad[2] = {{132, 97}, {156, 124}};
+    for (size_t k = 0; k < 2; ++k) {
+        m_toolStones[k] =
+            createSprite(m_stoneTool, "Bridge_S1_Stone_2.png", kLoad[k], 0.5f, 0.5f, 1);
+        m_toolStones[k]->setOpacity(0);
+    }
+
+    buildVehicle(kCarrier, {-1200, -447});
+    // Not usable while it drives in: the child takes a roll only from the truck that waits.
+    part(kCarrier, 3)->setOpacity(kRetired);
+    for (size_t k = 0; k < 3; ++k)
+        m_truckRolls[k] = createSprite(part(kCarrier, 3), "Bridge_S1_GrassRoll.png", kTruckRolls[k],
+                                       0.6f, 0.6f, -1);
+    buildVehicle(kHammer, {-1500, 321});
+    part(kHammer, 1)->setOpacity(kRetired);
+    m_entryTarget = {-320, 180};
+
+    m_gate.node()->runAction(Sequence::create({
+        DelayTime::create(0.8),
+        easeBackOut(MoveTo::create(0.5, {1514, 398})),
+        CallFunc::create([this] {
+            for (Sprite* item : m_litterItems)
+                item->setOpacity(kUsable);
+            showLitterMarks();
+        }),
+    }));
+}
+
+void BridgeBuild_View3::showLitterMarks() {
+    for (int n = 1; n <= 11; ++n)
+        if (litterItem(n)->opacity() == kUsable)
+            ShowRoundIndication(n, litterItem(n)->position());
+}
+
+void BridgeBuild_View3::beganSubView1() {
+    const Vec2 site = sitePoint();
+    for (int n = 1; n <= 11; ++n) {
+        Sprite* item = litterItem(n);
+        if (item->opacity() != kUsable || !item->boundingBox().contains(site))
+            continue;
+        tapSound();
+        m_pickedItem = n;
+        HideRoundIndication();
+        item->setTag(kDragging);
+        item->setLocalZOrder(5);
+        m_dropArrow->setVisible(true);
+        m_dragStart = item->position();
+        return;
+    }
+    if (Sprite* hammer = part(kHammer, 1); tapped(hammer)) {
+        m_vehicleHand->setVisible(false);
+        hammer->setOpacity(kRetired);
+        tapSound();
+        const size_t k = static_cast<size_t>(m_stoneIndex - 1);
+        m_crackParticles[k]->resetSystem();
+        const float s = m_stoneIndex == 1 ? 1.0f : -1.0f;
+        m_vehicles->holder(kHammer)->runAction(RepeatForever::create(
+            Sequence::create({ScaleTo::create(0.3, s, 0.98f), ScaleTo::create(0.2, s, 1)})));
+        part(kHammer, 7)->runAction(RepeatForever::create(JumpBy::create(0.1, {0, 0}, 10, 1)));
+        audio().playEffect("h2_hydro_hammer_action_1.mp3", true);
+        m_stones[k]->runAction(FadeTo::create(5, 0));
+        m_crackedStones[k]->runAction(Sequence::create(
+            {FadeTo::create(5, 255), CallFunc::create([this] { rockCracked(); })}));
+        return;
+    }
+    if (m_stoneTool->opacity() == kUsable && m_stoneTool->boundingBox().contains(site)) {
+        tapSound();
+        m_stoneTool->stopAllActionsByTag(kPulseTag);
+        m_stoneTool->setScale(1);
+        m_stoneTool->setTag(kDragging);
+        m_dragStart = m_stoneTool->position();
+        for (int k = 1; k <= 2; ++k)
+            if (crackedStone(k)->isVisible())
+                ShowRoundIndication(k, crackedStone(k)->position());
+        return;
+    }
+    if (Sprite* rolls = part(kCarrier, 3); tapped(rolls) && m_rollsLeft > 0) {
+        tapSound();
+        m_truckRolls[static_cast<size_t>(m_rollsLeft - 1)]->setVisible(false);
+        m_dragRoll->setPosition(site);
+        m_dragRoll->setTag(kDragging);
+        m_vehicleHand->setVisible(false);
+        m_dragStart = m_dragRoll->position();
+        showFreeTargets(true);
+        return;
+    }
+    for (int bank = 1; bank <= 2; ++bank) {
+        Sprite* middle = grassTarget(bank, 2);
+        if (middle->opacity() == kUsable && middle->boundingBox().contains(site)) {
+            rollOut(bank);
+            return;
+        }
+    }
+}
+
+void BridgeBuild_View3::movedSubView1() {
+    const Vec2 site = sitePoint();
+    Sprite* item = litterItem(m_pickedItem);
+    if (item->tag() == kDragging) {
+        item->setPosition(site + Vec2{0, 50});
+        if (touches(item, m_dropArrow))
+            litterBinned();
+        return;
+    }
+    if (m_stoneTool->tag() == kDragging) {
+        m_stoneTool->setPosition(site);
+        m_touchProbe->setPosition(site + Vec2{30, 50});
+        for (int k = 1; k <= 2; ++k)
+            if (crackedStone(k)->isVisible() && touches(m_touchProbe, crackedStone(k))) {
+                rubbleLoaded(k);
+                return;
+            }
+        return;
+    }
+    if (m_dragRoll->tag() == kDragging) {
+        m_dragRoll->setPosition(site);
+        for (int k = 1; k <= 3; ++k) {
+            Sprite* target = grassTarget(grassBank(), k);
+            if (target->opacity() != kRollPlaced && touches(target, m_dragRoll)) {
+                rollPlaced(target);
+                return;
+            }
+        }
+    }
+}
+
+// A drop that misses puts the thing back where it was picked up and shows again what to do.
+void BridgeBuild_View3::endedSubView1() {
+    Sprite* item = litterItem(m_pickedItem);
+    if (item->tag() == kDragging) {
+        armGate(0.6f);
+        item->setTag(0);
+        m_dropArrow->setVisible(false);
+        audio().playEffect("Panel Exit.mp3");
+        item->runAction(
+            Sequence::create({MoveTo::create(0.5, m_dragStart), CallFunc::create([this, item] {
+                                  item->setLocalZOrder(0);
+                                  showLitterMarks();
+                              })}));
+        return;
+    }
+    if (m_stoneTool->tag() == kDragging) {
+        HideRoundIndication();
+        armGate(0.6f);
+        m_stoneTool->setTag(0);
+        m_dropArrow->setVisible(false);
+        audio().playEffect("Panel Exit.mp3");
+        m_stoneTool->runAction(
+            Sequence::create({MoveTo::create(0.5, m_dragStart),
+                              CallFunc::create([this] { pulseTool(m_stoneTool); })}));
+        return;
+    }
+    if (m_dragRoll->tag() == kDragging) {
+        showFreeTargets(false);
+        m_dragRoll->setTag(0);
+        armGate(0.6f);
+        audio().playEffect("Panel Exit.mp3");
+        m_dragRoll->runAction(Sequence::create(
+            {MoveTo::create(0.5, m_dragStart), CallFunc::create([this] {
+                 m_truckRolls[static_cast<size_t>(m_rollsLeft - 1)]->setVisible(true);
+                 m_dragRoll->setPosition(kParkedOffScreen);
+                 m_vehicleHand->setVisible(true);
+             })}));
+    }
+}
+
+void BridgeBuild_View3::litterBinned() {
+    Sprite* item = litterItem(m_pickedItem);
+    item->setTag(0);
+    item->setOpacity(0);
+    Sprite* inBin = m_binItems[static_cast<size_t>(m_pickedItem - 1)];
+    inBin->setVisible(true);
+    inBin->runAction(
+        Spawn::create({RotateBy::create(0.3, 360), JumpBy::create(0.3, {0, 0}, 100, 1)}));
+    showLitterMarks();
+    Tool_Complete_Particle(m_dustbin->position(), false);
+    m_dropArrow->setVisible(false);
+    if (++m_stepCount < 11)
+        return;
+    m_gate.node()->runAction(Sequence::create({
+        DelayTime::create(0.5),
+        CallFunc::create([this] {
+            audio().playEffect("Panel Exit.mp3");
+            m_dustbin->runAction(easeBackIn(MoveBy::create(0.5, {0, 1000})));
+        }),
+        DelayTime::create(0.5),
+        CallFunc::create([this] { JigsawOpen(); }),
+        DelayTime::create(0.5),
+        CallFunc::create([this] {
+            m_stepCount = 0;
+            m_dragStart = m_worldLayer->position();
+            m_worldLayer->runAction(
+                Spawn::create({ScaleTo::create(0.5, 1.3f), MoveBy::create(0.5, {200, -100})}));
+        }),
+        DelayTime::create(0.3),
+        CallFunc::create([this] { TruckEnter(); }),
+    }));
+}
+
+void BridgeBuild_View3::arrivedSubView1() {
+    Layer* holder = m_vehicles->holder(kHammer);
+    part(kHammer, 8)->stopAllActionsByTag(kDriveTag);
+    holder->stopAllActions();
+    audio().stopAllEffects();
+    const bool first = m_stoneIndex == 1;
+    holder->setScale(first ? 1 : -1, 1);
+    m_vehicleHand->setPosition(first ? Vec2{59, 531} : Vec2{915, 535});
+    m_vehicleHand->setVisible(true);
+    part(kHammer, 1)->setOpacity(kUsable);
+}
+
+void BridgeBuild_View3::rockCracked() {
+    const size_t k = static_cast<size_t>(m_stoneIndex - 1);
+    audio().stopAllEffects();
+    m_crackParticles[k]->stopSystem();
+    Tool_Complete_Particle(m_crackedStones[k]->position(), false);
+    Layer* holder = m_vehicles->holder(kHammer);
+    holder->stopAllActions();
+    holder->setScaleY(1);
+    part(kHammer, 7)->stopAllActions();
+    armGate(1);
+    audio().playEffect("TruckStartSound.mp3", true);
+    animateForever(part(kHammer, 8), m_vehicles->partAnimation(kHammer), kDriveTag);
+    holder->runAction(
+        Sequence::create({MoveTo::create(8, {m_stoneIndex == 1 ? -1500.0f : 1500.0f, 370}),
+                          CallFunc::create([this] { hammerLeft(); })}));
+}
+
+void BridgeBuild_View3::hammerLeft() {
+    Layer* holder = m_vehicles->holder(kHammer);
+    stopDriving(kHammer);
+    audio().stopAllEffects();
+    holder->stopAllActions();
+    if (m_stoneIndex == 1) {
+        holder->setPosition(1500, 370);
+        holder->setScaleX(-1);
+        m_entryTarget = {244, 180};
+        m_worldLayer->runAction(MoveBy::create(0.5, {-850, 0}));
+        m_stoneIndex = 2;
+        TruckEnter();
+        return;
+    }
+    m_worldLayer->runAction(Sequence::create({
+        Spawn::create({MoveTo::create(0.5, m_dragStart), ScaleTo::create(0.5, 1.0f)}),
+        CallFunc::create([this] {
+            audio().playEffect("Panel Entry.mp3");
+            m_stoneTool->runAction(easeBackOut(MoveBy::create(0.5, {1000, 0})));
+            pulseTool(m_stoneTool);
+            m_stoneTool->setOpacity(kUsable);
+        }),
+    }));
+}
+
+void BridgeBuild_View3::rubbleLoaded(int k) {
+    Sprite* rock = crackedStone(k);
+    armGate(1);
+    m_stoneTool->setTag(0);
+    m_stoneTool->setOpacity(kRetired);
+    HideRoundIndication();
+    m_stoneTool->setPosition(rock->position() + Vec2{-50, -80});
+    m_stoneTool->runAction(Sequence::create({
+        easeBackIn(MoveBy::create(0.5, {50, 80})),
+        CallFunc::create([this, rock, k] {
+            rock->setVisible(false);
+            Sprite* load = m_toolStones[static_cast<size_t>(k - 1)];
+            load->setOpacity(255);
+            load->runAction(JumpBy::create(0.3, {0, 0}, 10, 1));
+            Tool_Complete_Particle(rock->position(), false);
+        }),
+        DelayTime::create(0.2),
+        CallFunc::create([this] {
+            if (++m_stepCount < 2) {
+                m_stoneTool->setOpacity(kUsable);
+                m_stoneTool->runAction(
+                    Sequence::create({easeBackOut(MoveTo::create(0.5, m_dragStart)),
+                                      CallFunc::create([this] { pulseTool(m_stoneTool); })}));
+                return;
+            }
+            m_stoneTool->runAction(Sequence::create({
+                easeBackIn(MoveTo::create(0.5, {2000, m_stoneTool->position().y})),
+                Hide::create(),
+                DelayTime::create(1.5),
+                CallFunc::create([this] {
+                    ++m_bridgeSide;
+                    JigsawOpen();
+                }),
+                DelayTime::create(0.5),
+                CallFunc::create([this] { startGrassCarrier(); }),
+            }));
+        }),
+    }));
+}
+
+void BridgeBuild_View3::startGrassCarrier() {
+    audio().stopAllEffects();
+    audio().playEffect("h17_purple_truck_action_idle.mp3", true);
+    for (int k : {7, 8})
+        spinForever(part(kCarrier, k), 2, 360, kDriveTag);
+    m_worldLayer->runAction(MoveTo::create(1, {-250, 0}));
+    Layer* holder = m_vehicles->holder(kCarrier);
+    holder->setPosition(-1200, -88);
+    holder->runAction(Sequence::create({MoveTo::create(6, {-160, -88}), CallFunc::create([this] {
+                                            carrierArrived({195, 281});
+                                        })}));
+}
+
+void BridgeBuild_View3::carrierArrived(Vec2 hand) {
+    audio().stopAllEffects();
+    stopDriving(kCarrier);
+    part(kCarrier, 3)->setOpacity(kUsable);
+    m_vehicleHand->setPosition(hand);
+    m_vehicleHand->setVisible(true);
+}
+
+void BridgeBuild_View3::showFreeTargets(bool shown) {
+    for (int k = 1; k <= 3; ++k) {
+        Sprite* target = grassTarget(grassBank(), k);
+        if (shown ? target->opacity() != kUsable : target->opacity() != kRollPlaced)
+            target->setVisible(shown);
+    }
+}
+
+void BridgeBuild_View3::rollPlaced(Sprite* target) {
+    m_dragRoll->setTag(0);
+    m_dragRoll->setPosition(kParkedOffScreen);
+    showFreeTargets(false);
+    --m_rollsLeft;
+    target->stopAllActionsByTag(kPulseTag);
+    target->setColor({253, 253, 253});
+    target->setOpacity(kRollPlaced);
+    target->runAction(
+        Sequence::create({ScaleTo::create(0.15, 0.38f, 0.45f), ScaleTo::create(0.15, 0.45f, 0.38f),
+                          ScaleTo::create(0.15, 0.4f, 0.4f)}));
+    target->setVisible(true);
+    Tool_Complete_Particle(target->position(), false);
+    if (m_rollsLeft > 0) {
+        // The next roll waits on the truck: the hand shows it.
+        m_vehicleHand->setVisible(true);
+        return;
+    }
+    part(kCarrier, 3)->setOpacity(kRetired);
+    m_rollsLeft = 3;
+    for (int k : {7, 8})
+        spinForever(part(kCarrier, k), 1, -360, kDriveTag);
+    audio().playEffect("h17_purple_truck_action_idle.mp3", true);
+    const int bank = grassBank();
+    const Vec2 away = bank == 1 ? Vec2{-1200, -88} : Vec2{1390, -13};
+    m_vehicles->holder(kCarrier)->runAction(
+        Sequence::create({MoveTo::create(bank == 1 ? 4 : 6, away), CallFunc::create([this, bank] {
+                              audio().stopAllEffects();
+                              stopDriving(kCarrier);
+                              if (bank == 1)
+                                  for (Sprite* roll : m_truckRolls)
+                                      roll->setVisible(true);
+                              Sprite* middle = grassTarget(bank, 2);
+                              middle->setOpacity(kUsable);
+                              m_siteHand->setPosition(middle->position());
+                              m_siteHand->setVisible(true);
+                          })}));
+}
+
+void BridgeBuild_View3::rollOut(int bank) {
+    tapSound();
+    m_siteHand->setVisible(false);
+    grassTarget(bank, 2)->setOpacity(kRetired);
+    const bool left = bank == 1;
+    const double seconds = left ? 2 : 3;
+    for (int k = 1; k <= 3; ++k)
+        grassTarget(bank, k)->runAction(Spawn::create(
+            {MoveBy::create(seconds, {left ? 600.0f : -600.0f, 0}), FadeTo::create(2, 0)}));
+    audio().playEffect("Paint Brush.mp3", true);
+    ProgressBar* bar = m_grassBars[static_cast<size_t>(bank - 1)];
+    bar->runAction(Sequence::create({
+        ProgressTo::create(seconds, 100),
+        CallFunc::create([this, bar] {
+            audio().stopAllEffects();
+            Tool_Complete_Particle(bar->position(), false);
+        }),
+        DelayTime::create(0.5),
+        CallFunc::create([this, left] {
+            if (left) {
+                m_grassOnLeft = false;
+                m_vehicles->holder(kCarrier)->setScaleX(-1);
+                m_worldLayer->runAction(MoveTo::create(3, {-1000, 0}));
+            } else {
+                m_worldLayer->runAction(MoveTo::create(3, kWorldHome));
+            }
+        }),
+        DelayTime::create(3),
+        CallFunc::create([this, left] {
+            if (!left) {
+                finishWith(MiniGame::Wash);
+                return;
+            }
+            audio().playEffect("h17_purple_truck_action_idle.mp3", true);
+            Layer* holder = m_vehicles->holder(kCarrier);
+            holder->setPosition(1390, -13);
+            for (int k : {7, 8})
+                spinForever(part(kCarrier, k), 1, -360, kDriveTag);
+            holder->runAction(
+                Sequence::create({MoveTo::create(6, {190, -13}), CallFunc::create([this] {
+                                      carrierArrived({870, 342});
+                                  })}));
+        }),
+    }));
 }
