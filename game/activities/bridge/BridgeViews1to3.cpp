@@ -332,7 +332,10 @@ void BridgeBuild_View3::createSubView1() {
 
     m_gate.node()->runAction(Sequence::create({
         DelayTime::create(0.8),
-        easeBackOut(MoveTo::create(0.5, {1514, 398})),
+        CallFunc::create([this] {
+            m_dustbin->runAction(easeBackOut(MoveTo::create(0.5, {1514, 398})));
+        }),
+        DelayTime::create(0.5),
         CallFunc::create([this] {
             for (Sprite* item : m_litterItems)
                 item->setOpacity(kUsable);

@@ -343,6 +343,134 @@ TEST_F(BridgeTest, TheDiggerDigsTheHoleOfTheBankItStandsOn) {
     EXPECT_EQ(bridge->groundHole(2)->opacity(), 255);
 }
 
+// --- sub-view 1 ----------------------------------------------------------------------------
+
+class ClearingTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        open(1);
+        advance(1.4);
+    }
+    // Waits, up to a minute, until the touch gate is open and `ready` holds.
+    template <typename Ready> void waitUntil(Ready ready) {
+        for (int i = 0; i < 3600 && (bridge->touchGateRunning() || !ready()); ++i)
+            frames(1);
+        ASSERT_TRUE(ready());
+    }
+    void popJigsaw(int vehicle) {
+        waitUntil([this] { return screen<JigsawView>() != nullptr; });
+        EXPECT_EQ(WhichTruck, vehicle);
+        director().popScene();
+        frames(1);
+    }
+    void binAllLitter() {
+        for (int n = 1; n <= 11; ++n)
+            drag(onScreen(bridge->litterItem(n)), onScreen(bridge->dropArrow()));
+    }
+    void breakRock() {
+        waitUntil([this] { return handWaits(); });
+        tapStepPart();
+    }
+    // From the litter to the grass carrier waiting with its rolls on the left bank.
+    void clearToTheGrass() {
+        binAllLitter();
+        popJigsaw(2);
+        breakRock();
+        breakRock();
+        for (int k = 1; k <= 2; ++k) {
+            waitUntil([this] { return bridge->stoneTool()->opacity() == Bridge::kUsable; });
+            advance(0.6);
+            drag(onScreen(bridge->stoneTool()), onScreen(bridge->crackedStone(k)));
+        }
+        popJigsaw(14);
+    }
+    Sprite* rollsOnTruck() const { return bridge->vehicles()->part(14, 3); }
+    void rollTo(Vec2 at) { drag(onScreen(rollsOnTruck()), at); }
+};
+
+TEST_F(ClearingTest, TheBinComesInAndEveryLitterItemWaitsInItsRing) {
+    EXPECT_EQ(bridge->siteBackground(0)->position(), (Vec2{512, 384})) << "the site stands still";
+    for (int n = 1; n <= 11; ++n)
+        EXPECT_EQ(bridge->litterItem(n)->opacity(), Bridge::kUsable) << n;
+    EXPECT_FLOAT_EQ(bridge->grassBar(0)->percentage(), 0);
+    EXPECT_EQ(rollsOnTruck()->opacity(), Bridge::kRetired);
+    EXPECT_EQ(bridge->vehicles()->part(2, 1)->opacity(), Bridge::kRetired);
+}
+
+TEST_F(ClearingTest, LitterDroppedAwayFromTheBinGoesBackAndLitterInTheBinStaysThere) {
+    Sprite* bottle = bridge->litterItem(1);
+    const Vec2 lying = bottle->position();
+    drag(onScreen(bottle), {500, 100});
+    EXPECT_TRUE(bridge->touchGateRunning());
+    EXPECT_TRUE(playedAny("Panel Exit.mp3"));
+    advance(0.6);
+    EXPECT_EQ(bottle->position(), lying);
+    EXPECT_EQ(bottle->opacity(), Bridge::kUsable);
+    drag(onScreen(bottle), onScreen(bridge->dropArrow()));
+    EXPECT_EQ(bottle->opacity(), 0);
+    EXPECT_TRUE(playedAny("tool_particle.mp3"));
+    advance(1);
+    EXPECT_EQ(screen<JigsawView>(), nullptr) << "ten more to go";
+}
+
+TEST_F(ClearingTest, TheGrassCarrierCannotBeUnloadedWhileItDrivesIn) {
+    clearToTheGrass();
+    advance(2);
+    ASSERT_TRUE(bridge->vehicles()->holder(14)->numberOfRunningActions() > 0) << "still driving";
+    rollTo(onScreen(bridge->grassTarget(1, 1)));
+    EXPECT_EQ(bridge->grassTarget(1, 1)->opacity(), Bridge::kRetired);
+    EXPECT_FALSE(bridge->vehicleHand()->isVisible());
+    waitUntil([this] { return bridge->vehicleHand()->isVisible(); });
+    EXPECT_EQ(rollsOnTruck()->opacity(), Bridge::kUsable);
+}
+
+TEST_F(ClearingTest, AMissedRollGoesBackAndTheHandShowsTheTruckAgain) {
+    clearToTheGrass();
+    waitUntil([this] { return bridge->vehicleHand()->isVisible(); });
+    rollTo({700, 700});
+    EXPECT_FALSE(bridge->vehicleHand()->isVisible());
+    advance(0.7);
+    EXPECT_TRUE(bridge->vehicleHand()->isVisible()) << "the child sees what to do next";
+    EXPECT_EQ(bridge->dragRoll()->position(), kParkedOffScreen);
+    // A filled spot takes no second roll: it goes back to the truck.
+    rollTo(onScreen(bridge->grassTarget(1, 3)));
+    EXPECT_EQ(bridge->grassTarget(1, 3)->opacity(), Bridge::kRollPlaced);
+    advance(0.2);
+    rollTo(onScreen(bridge->grassTarget(1, 3)));
+    advance(0.7);
+    EXPECT_EQ(bridge->dragRoll()->position(), kParkedOffScreen);
+    EXPECT_TRUE(bridge->vehicleHand()->isVisible());
+    EXPECT_EQ(bridge->grassTarget(1, 2)->opacity(), Bridge::kRetired);
+    EXPECT_EQ(bridge->grassTarget(1, 1)->opacity(), Bridge::kRetired);
+}
+
+TEST_F(ClearingTest, BothBanksGrassedUnlockSubViewTwoAndWashTheGrassCarrier) {
+    clearToTheGrass();
+    for (int bank = 1; bank <= 2; ++bank) {
+        for (int roll = 1; roll <= 3; ++roll) {
+            SCOPED_TRACE("bank " + std::to_string(bank) + " roll " + std::to_string(roll));
+            waitUntil([this] { return bridge->vehicleHand()->isVisible(); });
+            int free = 3;
+            while (bridge->grassTarget(bank, free)->opacity() == Bridge::kRollPlaced)
+                --free;
+            rollTo(onScreen(bridge->grassTarget(bank, free)));
+            int placed = 0;
+            for (int k = 1; k <= 3; ++k)
+                placed += bridge->grassTarget(bank, k)->opacity() == Bridge::kRollPlaced;
+            ASSERT_EQ(placed, roll) << "every roll lies on a spot of its own";
+        }
+        waitUntil([this] { return bridge->siteHand()->isVisible(); });
+        tap(onScreen(bridge->grassTarget(bank, 2)));
+        advance(3.1);
+        EXPECT_FLOAT_EQ(bridge->grassBar(bank - 1)->percentage(), 100);
+    }
+    waitUntil([this] { return screen<TruckWashView>() != nullptr; });
+    EXPECT_EQ(WhichTruck, 14) << "the grass carrier, left by its jigsaw";
+    EXPECT_EQ(progress(), 2);
+    EXPECT_EQ(bridge->worldLayer()->position(), Bridge::kWorldHome);
+}
+
 TEST_F(BridgeTest, OnlyTheSubViewsOfThisBuildHaveAScene) {
     for (int view = 1; view <= Bridge::kSubViews; ++view) {
         BridgeSubView = view;
