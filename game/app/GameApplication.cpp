@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "game/activities/house/Homestead.h"
+#include "game/activities/playground/PlayGroundBuilding.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
 #include "game/core/Progress.h"
@@ -84,6 +85,7 @@ void registerGameScreens() {
     registerScreen(GameScreen::Level, &Level_Screen::createScene);
     registerScreen(GameScreen::SubLevel, &SubLevel_Screen::createScene);
     registerScreen(GameScreen::House, &Homestead::createScene);
+    registerScreen(GameScreen::Playground, &PlayGroundBuilding::createScene);
     registerScreen(GameScreen::FuelStation, &PetrolView::createScene);
     registerScreen(GameScreen::TruckWash, &TruckWashView::createScene);
     registerScreen(GameScreen::Jigsaw, &JigsawView::createScene);

@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "game/activities/house/Homestead.h"
+#include "game/activities/playground/PlayGroundBuilding.h"
 #include "game/autoplay/ScreenReading.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
@@ -33,6 +34,8 @@ bool onScreen(Vec2 point) {
 int runningView(int category) {
     if (category == 1 && findInRunningScene<Homestead>())
         return HSV_WhichView;
+    if (category == 2 && findInRunningScene<PlayGroundBuilding>())
+        return PlayGroundVar;
     return 0;
 }
 
@@ -46,7 +49,14 @@ int CategoryRun::category() const {
 }
 
 bool CategoryRun::isViewInBuild() const {
-    return m_item.activity != PlanActivity::House || Homestead::isViewBuilt(m_item.number);
+    switch (m_item.activity) {
+    case PlanActivity::House:
+        return Homestead::isViewBuilt(m_item.number);
+    case PlanActivity::Playground:
+        return PlayGroundBuilding::isViewBuilt(m_item.number);
+    default:
+        return true;
+    }
 }
 
 bool CategoryRun::viewFinished() const {
@@ -104,8 +114,7 @@ void CategoryRun::act(Hands& hands) {
     if (view != 0) {
         // Another view than this run's: back to the views through the exit popup.
         ExitPopup* popup = findInRunningScene<ExitPopup>();
-        m_seen =
-            "house view " + std::to_string(view) + " instead of " + std::to_string(m_item.number);
+        m_seen = "view " + std::to_string(view) + " instead of " + std::to_string(m_item.number);
         if (popup && popup->isOpen())
             hands.tap(screenPointOf(popup->yesButton()));
         else
