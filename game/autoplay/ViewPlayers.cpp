@@ -10,6 +10,7 @@ namespace {
 // A child taps the blinking hand once it can see it.
 constexpr uint8_t kVisibleEnough = 128;
 constexpr int kGlanceSteps = 6;
+constexpr float kGrownEnough = 0.5f;
 
 // --- the house: every step is a tap on the hint hand -----------------------------------------
 
@@ -62,8 +63,9 @@ public:
         }
         const engine::Sprite* hand = lot->hint()->hand();
         m_seen = "playground view " + std::to_string(lot->currentView());
+        // The tapping hand grows in from nothing: a child waits until it can be seen.
         if (!hand->isVisible() || hand->position() == Hand_Indication::kParkPosition ||
-            hand->opacity() < kVisibleEnough) {
+            hand->opacity() < kVisibleEnough || hand->scaleX() < kGrownEnough) {
             m_seen += ", no hint showing";
             hands.wait(2);
             return;
