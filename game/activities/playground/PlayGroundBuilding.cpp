@@ -226,3 +226,30 @@ void PlayGroundBuilding::dustAt(Vec2 at) {
 void PlayGroundBuilding::celebrate(float delay) {
     m_hint->Particle({512, 384}, delay, true);
 }
+
+void PlayGroundBuilding::spinWheels(std::initializer_list<int> slots, double period) {
+    for (int slot : slots)
+        spinForever(part(slot), period);
+}
+
+void PlayGroundBuilding::stopParts(std::initializer_list<int> slots) {
+    for (int slot : slots)
+        part(slot)->stopAllActions();
+}
+
+Ref<Action> PlayGroundBuilding::completion(std::initializer_list<int> stoppedSlots,
+                                           float celebrationDelay,
+                                           void (PlayGroundBuilding::*openClosing)()) {
+    return Sequence::create({
+        CallFunc::create([this, slots = std::vector<int>(stoppedSlots), celebrationDelay] {
+            for (int slot : slots)
+                part(slot)->stopAllActions();
+            celebrate(celebrationDelay);
+        }),
+        DelayTime::create(0.5),
+        CallFunc::create([this, openClosing] {
+            ViewComplete();
+            (this->*openClosing)();
+        }),
+    });
+}

@@ -26,6 +26,8 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 class ExitPopup;
 class Hand_Indication;
@@ -132,6 +134,16 @@ private:
     // The dust at `at`, started again.
     void dustAt(engine::Vec2 at);
     void celebrate(float delay);
+    // Part slots of the view's vehicle that turn by 360 degrees every `period` seconds, forever.
+    void spinWheels(std::initializer_list<int> slots, double period);
+    // Stops every action of those part slots.
+    void stopParts(std::initializer_list<int> slots);
+    // The end of a view, as an action: stops the part slots, starts the celebration after
+    // `celebrationDelay`, and 0.5 s later unlocks the next view and opens the closing mini-game
+    // (OpenWashView or OpenPetrolView).
+    engine::Ref<engine::Action> completion(std::initializer_list<int> stoppedSlots,
+                                           float celebrationDelay,
+                                           void (PlayGroundBuilding::*openClosing)());
 
     // The views: their set-ups and touch branches (rows of the table).
     void setUPView1();

@@ -221,13 +221,11 @@ void PlayGroundBuilding::setUPView2() {
         DelayTime::create(0.1),
         MoveBy::create(8, {1300, 0}),
         CallFunc::create([this] {
-            part(2)->stopAllActions();
-            part(3)->stopAllActions();
+            stopParts({2, 3});
             ShowHintV2(1);
         }),
     }));
-    spinForever(part(2), 1);
-    spinForever(part(3), 1);
+    spinWheels({2, 3}, 1);
 }
 
 void PlayGroundBuilding::ShowHintV2(int kind) {
@@ -281,19 +279,9 @@ void PlayGroundBuilding::view2Moved() {
     truck->runAction(Sequence::create({
         DelayTime::create(0.1),
         MoveBy::create(8, {1300, 0}),
-        CallFunc::create([this] {
-            part(2)->stopAllActions();
-            part(3)->stopAllActions();
-            celebrate(0.5f);
-        }),
-        DelayTime::create(0.5),
-        CallFunc::create([this] {
-            ViewComplete();
-            OpenWashView();
-        }),
+        completion({2, 3}, 0.5f, &PlayGroundBuilding::OpenWashView),
     }));
-    spinForever(part(2), 1);
-    spinForever(part(3), 1);
+    spinWheels({2, 3}, 1);
 }
 
 void PlayGroundBuilding::view2Ended() {
@@ -321,15 +309,13 @@ void PlayGroundBuilding::setUPView3() {
             // turning and no hand points at it.
             if (m_vehicleLayers[0]->opacity() != kUsable)
                 return;
-            part(3)->stopAllActions();
-            part(4)->stopAllActions();
+            stopParts({3, 4});
             showVehicleTapHint();
         }),
     }));
     m_grassStrip->runAction(
         Sequence::create({DelayTime::create(0.5), MoveBy::create(3, {350, 0})}));
-    spinForever(part(3), 1.4);
-    spinForever(part(4), 1.4);
+    spinWheels({3, 4}, 1.4);
 }
 
 void PlayGroundBuilding::view3Began() {
@@ -342,19 +328,9 @@ void PlayGroundBuilding::view3Began() {
     dozer->runAction(MoveBy::create(5, {1400, 0}));
     m_grassStrip->runAction(Sequence::create({
         MoveBy::create(5, {1400, 0}),
-        CallFunc::create([this] {
-            part(3)->stopAllActions();
-            part(4)->stopAllActions();
-            celebrate(0.3f);
-        }),
-        DelayTime::create(0.5),
-        CallFunc::create([this] {
-            ViewComplete();
-            OpenPetrolView();
-        }),
+        completion({3, 4}, 0.3f, &PlayGroundBuilding::OpenPetrolView),
     }));
-    spinForever(part(3), 1.4);
-    spinForever(part(4), 1.4);
+    spinWheels({3, 4}, 1.4);
 }
 
 // --- view 4: digging the path bed ---------------------------------------------------------------
