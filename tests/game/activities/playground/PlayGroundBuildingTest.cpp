@@ -125,7 +125,7 @@ TEST_F(PlaygroundTest, EachPushRoutineShowsTheVehicleOfItsView) {
     struct Case {
         int view;
         int tipperDone;
-        void (PlayGroundBuilding::*open)();
+        void (PlayGroundBuilding::*push)();
         std::vector<int> vehicles; // on consecutive calls
     };
     const Case cases[] = {
@@ -144,7 +144,8 @@ TEST_F(PlaygroundTest, EachPushRoutineShowsTheVehicleOfItsView) {
         lot->tipperDone = c.tipperDone;
         for (int vehicle : c.vehicles) {
             WhichTruck = 0;
-            (lot->*c.open)();
+            PlayGroundBuilding* shown = lot;
+            (shown->*c.push)();
             frames(1);
             EXPECT_EQ(WhichTruck, vehicle);
             EXPECT_EQ(director().sceneStackSize(), 2u) << "pushed over the playground";
