@@ -8,6 +8,7 @@
 #include "game/minigames/jigsaw/JigsawView.h"
 #include "game/minigames/wash/TruckWashView.h"
 #include "game/screens/ExitPopup.h"
+#include "game/screens/SettingPanel.h"
 #include "game/screens/SubLevel_Screen.h"
 #include "game/vehicles/PA_Trucks.h"
 #include "tests/game/support/GameTest.h"
@@ -249,6 +250,32 @@ TEST_F(PlaygroundTest, TheClosingPushCoversTheViewAndTheRedirectClearsIt) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->currentView(), 4);
     EXPECT_EQ(director().sceneStackSize(), 1u);
+}
+
+// A wash pushed in the middle of a view (the tipper of view 5) drives its vehicle out and pops
+// back to the playground; the closing wash of a view shows Next over the covered view instead.
+TEST_F(PlaygroundTest, TheMidViewWashPopsBackAndTheClosingWashShowsNext) {
+    struct Case {
+        int view;
+        bool popsBack;
+    };
+    for (const Case& c : {Case{5, true}, Case{4, false}}) {
+        SCOPED_TRACE(c.view);
+        open(c.view);
+        lot->OpenWashView();
+        frames(1);
+        TruckWashView* wash = screen<TruckWashView>();
+        ASSERT_NE(wash, nullptr);
+        advance(7);        // the vehicle drives in
+        wash->TruckOut(0); // as when the child has washed it
+        advance(6.5);
+        EXPECT_EQ(screen<PlayGroundBuilding>() == lot, c.popsBack);
+        EXPECT_EQ(director().sceneStackSize(), c.popsBack ? 1u : 2u);
+        if (!c.popsBack) {
+            EXPECT_TRUE(wash->panel()->nextButton()->isShown());
+        }
+        restartDirector();
+    }
 }
 
 // --- views 1 to 4 ----------------------------------------------------------------------------
