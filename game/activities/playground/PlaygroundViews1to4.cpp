@@ -330,6 +330,8 @@ void PlayGroundBuilding::view3Began() {
         MoveBy::create(5, {1400, 0}),
         completion({3, 4}, 0.3f, &PlayGroundBuilding::OpenPetrolView),
     }));
+    // Tapped during the drive-in, the wheels are already turning: they keep one turn.
+    stopParts({3, 4});
     spinWheels({3, 4}, 1.4);
 }
 

@@ -383,8 +383,8 @@ TEST_F(PlaygroundTest, View3ATapDuringTheDriveInSendsTheBulldozerOnWithoutAHint)
     EXPECT_EQ(lot->vehicleLayer(1)->opacity(), PG::kRetired);
     advance(3);
     EXPECT_FALSE(hintShown()) << "no hand over a bulldozer that is already working";
-    EXPECT_GT(lot->vehicleLayer(1)->part(3, 4)->numberOfRunningActions(), 0u)
-        << "its wheels keep turning";
+    EXPECT_EQ(lot->vehicleLayer(1)->part(3, 4)->numberOfRunningActions(), 1u)
+        << "its wheels keep turning, at one speed";
     advance(2.5);
     EXPECT_NE(screen<PetrolView>(), nullptr);
     EXPECT_EQ(progress(), 4);
