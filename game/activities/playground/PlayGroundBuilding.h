@@ -65,7 +65,10 @@ public:
     void TapSound();
     // Unlocks the next playground view.
     void ViewComplete();
-    // Set WhichTruck for the view and push the mini-game over this scene.
+    // Set WhichTruck to the vehicle of the view's row (a view without a vehicle for that game
+    // leaves it) and push the mini-game over this scene. View 5's jigsaw shows the tipper (16)
+    // until tipperDone, then 13; view 7's jigsaws show 11, then 16 (jigsawTurn 1), then 9 (any
+    // other turn), and its fuel station 11 the first time and 9 afterwards.
     void OpenJigsaw();
     void OpenWashView();
     void OpenPetrolView();
@@ -75,7 +78,7 @@ public:
     engine::Sprite* menuTab() const { return m_menuTab; }
     ExitPopup* popup() const { return m_popup; }
     Hand_Indication* hint() const { return m_hint; }
-    // Vehicle layer 1 to 3 (ClsK_PATruckObj, ClsK_PATruckObj2, ClsK_PATruckObj3).
+    // Vehicle layer 1 to 3 (ClsK_PATruckObj, ClsK_PATruckObj2, ClsK_PATruckObj3), or null.
     PA_Trucks* vehicleLayer(int k) const;
     // Site item k (1 to 6) of views 1 and 2, or null.
     engine::Sprite* siteItem(int k) const;
@@ -83,7 +86,7 @@ public:
     engine::Sprite* roadPart(int k) const;
     engine::Sprite* grassStrip() const { return m_grassStrip; }
     engine::ParticleSystem* siteParticle() const { return m_siteParticle; }
-    // View 1: whether tap step k (1 to 5) has been taken.
+    // View 1: whether tap step k (1 to 5) has been taken; false for any other number.
     bool stepDone(int k) const;
     // View 2: the item being dragged (0 when none) and how many are loaded.
     int pickedItem() const { return m_dragging ? m_pickedItem : 0; }
