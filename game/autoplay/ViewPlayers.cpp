@@ -72,8 +72,8 @@ public:
         }
         m_tookAStep = true;
         if (const engine::Sprite* rubble = firstOnTheLot(*lot)) {
-            // The hand slides from the rubble to the truck: the child drags it there, holding
-            // it a little below the finger as the game does.
+            // The hand slides from the rubble to the truck: the child drags it there. The piece
+            // rides 60 points above the finger, so the finger ends below the truck's bed.
             m_seen += ", dragged rubble onto the truck";
             hands.drag(dragPath(screenPointOf(rubble), lot->convertToWorldSpace({521, 110}), 20));
         } else {
