@@ -1,5 +1,6 @@
 #include "engine/input/EventDispatcher.h"
 
+#include "engine/scene/DrawOrder.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -19,15 +20,15 @@ Ref<KeyboardListener> KeyboardListener::create() {
 
 namespace {
 
-// Drawing order: children below zero, the node, then the other children.
-void collectInDrawOrder(Node* node, std::vector<Node*>& out) {
+// Tree order: children below zero, the node, then the other children.
+void collectInTreeOrder(Node* node, std::vector<Node*>& out) {
     const auto& children = node->children();
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        collectInDrawOrder(children[i].get(), out);
+        collectInTreeOrder(children[i].get(), out);
     out.push_back(node);
     for (; i < children.size(); ++i)
-        collectInDrawOrder(children[i].get(), out);
+        collectInTreeOrder(children[i].get(), out);
 }
 
 bool canHear(const NodeListener& listener) {
@@ -49,7 +50,8 @@ void EventDispatcher::listenersFrontToBack(Node* root, std::vector<Ref<NodeListe
     nodes.clear();
     if (!root)
         return;
-    collectInDrawOrder(root, nodes);
+    collectInTreeOrder(root, nodes);
+    sortByGlobalZOrder(nodes, [](Node* node) { return node; });
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         for (const Ref<NodeListener>& listener : (*it)->listeners())
             out.push_back(listener);

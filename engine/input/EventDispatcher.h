@@ -1,9 +1,9 @@
 #pragma once
 
-// Delivers touches and keys to the listeners of one scene tree. Listeners are found by
-// walking the tree in drawing order and served front to back (the node drawn on top first).
-// Disabled, the dispatcher drops every event until it is enabled again; an event whose
-// delivery has begun reaches all its listeners even if one of them disables input.
+// Delivers touches and keys to the listeners of one scene tree. Listeners are served in the
+// reverse of the scene's drawing order, global z-order included (DrawOrder.h): the node drawn
+// on top first. Disabled, the dispatcher drops every event until it is enabled again; an event
+// whose delivery has begun reaches all its listeners even if one of them disables input.
 
 #include "engine/input/Listeners.h"
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/Label.h"
 #include "engine/media/ParticleSystem.h"
+#include "engine/scene/DrawOrder.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
 
@@ -249,15 +250,22 @@ void SdlRenderer::prepareImage(const std::string& name, uint64_t deadline, bool&
 
 // --- the scene walk --------------------------------------------------------------------------
 
+// The scene is listed before it is drawn so that nodes with a global z-order can be moved to
+// their place in it.
 void SdlRenderer::drawScene(const Node* scene, float alpha) {
-    if (scene)
-        visit(scene, m_designToPixels, 1, alpha);
+    if (!scene)
+        return;
+    m_drawList.clear();
+    listInTreeOrder(scene, m_designToPixels, 1);
+    sortByGlobalZOrder(m_drawList, [](const DrawItem& item) { return item.node; });
+    for (const DrawItem& item : m_drawList)
+        drawNode(item.node, item.toPixels, item.opacity, alpha);
 }
 
 // World transforms are composed on the way down, one multiplication per node, rather than
 // each node walking up to the root.
-void SdlRenderer::visit(const Node* node, const Affine& parentToPixels, float inheritedOpacity,
-                        float alpha) {
+void SdlRenderer::listInTreeOrder(const Node* node, const Affine& parentToPixels,
+                                  float inheritedOpacity) {
     if (!node->isVisible())
         return;
     const Affine toPixels = parentToPixels * node->nodeToParentTransform();
@@ -266,10 +274,10 @@ void SdlRenderer::visit(const Node* node, const Affine& parentToPixels, float in
     const auto& children = node->children();
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        visit(children[i].get(), toPixels, childOpacity, alpha);
-    drawNode(node, toPixels, opacity, alpha);
+        listInTreeOrder(children[i].get(), toPixels, childOpacity);
+    m_drawList.push_back({node, toPixels, opacity});
     for (; i < children.size(); ++i)
-        visit(children[i].get(), toPixels, childOpacity, alpha);
+        listInTreeOrder(children[i].get(), toPixels, childOpacity);
 }
 
 void SdlRenderer::drawNode(const Node* node, const Affine& toPixels, float opacity, float alpha) {

@@ -2,14 +2,14 @@
 
 // The renderer on an SDL_Renderer (OpenGL where present, SDL's software renderer otherwise).
 //
-// Every visible node of the scene is drawn in scene order: for each node, its children with a
-// negative z-order first, then the node, then its other children. Sprites, labels and
-// progress bars are textured quads, particles one quad each, all through SDL_RenderGeometry
-// with the node's full world transform (rotation, non-uniform scale and flips compose). The
-// node's tint and opacity are the vertex colour; a node's opacity multiplies into its
-// children's only where it cascades opacity. Consecutive quads of one texture and blend mode
-// share one draw call. The design resolution is stretched to the output on both axes (exact
-// fit).
+// Every visible node of the scene is drawn in the scene's drawing order (DrawOrder.h): by
+// global z-order, and in tree order among equals (for each node, its children with a negative
+// z-order first, then the node, then its other children). Sprites, labels and progress bars
+// are textured quads, particles one quad each, all through SDL_RenderGeometry with the node's
+// full world transform (rotation, non-uniform scale and flips compose). The node's tint and
+// opacity are the vertex colour; a node's opacity multiplies into its children's only where it
+// cascades opacity. Consecutive quads of one texture and blend mode share one draw call. The
+// design resolution is stretched to the output on both axes (exact fit).
 //
 // Transitions: a fade shows the outgoing scene under a colour overlay rising to opaque over
 // the first half, then the incoming scene under the overlay falling back to clear. A
@@ -86,8 +86,15 @@ private:
 
     void bitmapDestroyed(uint64_t id) override;
 
+    // A node to draw, with what it inherits from the tree.
+    struct DrawItem {
+        const Node* node;
+        Affine toPixels;
+        float opacity;
+    };
+
     void drawScene(const Node* scene, float alpha);
-    void visit(const Node* node, const Affine& parentToPixels, float inheritedOpacity, float alpha);
+    void listInTreeOrder(const Node* node, const Affine& parentToPixels, float inheritedOpacity);
     void drawNode(const Node* node, const Affine& toPixels, float opacity, float alpha);
     void drawSprite(const Sprite& sprite, const Affine& toPixels, SDL_Color color);
     void drawProgressBar(const ProgressBar& bar, const Affine& toPixels, SDL_Color color);
@@ -116,6 +123,8 @@ private:
     int m_outputHeight = 0;
     Affine m_designToPixels;
 
+    // The scene being drawn; kept so that its capacity carries over from frame to frame.
+    std::vector<DrawItem> m_drawList;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
     SDL_Texture* m_batchTexture = nullptr;

@@ -5,6 +5,12 @@
 // siblings (z-order, ties in insertion order), children it owns, and the actions, timers and
 // input listeners that belong to it and die with it.
 //
+// Drawing order: the tree gives it (at each node, its children of negative z-order, the node,
+// then its other children), unless a node has a global z-order. The global z-order orders the
+// whole scene first: nodes are drawn by ascending global z-order, and nodes of one global
+// z-order (every node, by default: it is 0) in the tree's order. Listeners bound to nodes are
+// served in the reverse of that order, the node drawn on top first. See DrawOrder.h.
+//
 // Space: design points, y up, rotation in degrees clockwise. A node's local rectangle is
 // (0, 0, contentSize); its anchor point (fractions of the content size) is the point that
 // sits at its position and the pivot of its scale and rotation. Nodes that ignore the anchor
@@ -49,13 +55,21 @@ public:
     void removeAllChildren(bool cleanup = true);
 
     Node* parent() const { return m_parent; }
-    // Children in drawing order: ascending z-order, ties in the order they were added.
+    // Children in tree order: ascending z-order, ties in the order they were added.
     const std::vector<Ref<Node>>& children() const { return m_children; }
     Node* childByTag(int tag) const;
 
     int localZOrder() const { return m_zOrder; }
     // Re-sorts among the siblings; a node moved to an existing z-order goes after the others.
     void setLocalZOrder(int zOrder);
+
+    // Where this node is drawn among all nodes of the scene, whatever its place in the tree:
+    // one of global z-order 2 is drawn over every node of 0 or 1, one of -1 under every node
+    // of 0. It moves this node alone: its children keep their own (0 unless set), its
+    // transform, visibility and opacity still come from its parents, and a hidden parent
+    // still hides it.
+    int globalZOrder() const { return m_globalZOrder; }
+    void setGlobalZOrder(int globalZOrder) { m_globalZOrder = globalZOrder; }
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -225,6 +239,7 @@ private:
     bool m_cascadeOpacity = false;
 
     int m_zOrder = 0;
+    int m_globalZOrder = 0;
     int m_tag = -1;
     std::string m_name;
 

@@ -421,6 +421,7 @@ void PetrolView::returnNozzle() {
                 CallFunc::create([this] {
                     m_handB->setPosition(m_airPump->position() + Vec2{150, 100});
                     m_handB->setVisible(true);
+                    m_handB->setGlobalZOrder(2);
                     m_airPump->setOpacity(kUsable);
                 }),
             }));

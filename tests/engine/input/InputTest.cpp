@@ -3,6 +3,7 @@
 #include "tests/engine/support/EngineTest.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -76,6 +77,36 @@ TEST_F(InputTest, FrontToBackInDrawingOrder) {
     tap({1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"front began", "under began", "back began",
                                              "front ended", "under ended", "back ended"}));
+}
+
+// Listeners follow the drawing order across the tree: a node lifted by its global z-order is
+// asked before nodes drawn under it wherever they sit, equal global z-orders keep the tree's
+// order, and a negative one is asked after the whole scene.
+TEST_F(InputTest, GlobalZOrderComesBeforeTheTree) {
+    Ref<Node> low = Node::create();
+    Ref<Node> high = Node::create();
+    scene->addChild(low, 1);
+    scene->addChild(high, 5);
+    Ref<Node> lifted = Node::create();
+    lifted->setGlobalZOrder(2);
+    low->addChild(lifted, -1);
+    Ref<Node> liftedLater = Node::create();
+    liftedLater->setGlobalZOrder(2);
+    high->addChild(liftedLater);
+    Ref<Node> sunk = Node::create();
+    sunk->setGlobalZOrder(-1);
+    high->addChild(sunk, 3);
+    const std::pair<Node*, const char*> named[] = {{scene.get(), "scene"},
+                                                   {low.get(), "low"},
+                                                   {high.get(), "high"},
+                                                   {lifted.get(), "lifted"},
+                                                   {liftedLater.get(), "lifted later"},
+                                                   {sunk.get(), "sunk"}};
+    for (auto [node, name] : named)
+        claimingListener(node, name);
+    director().handleTouch(TouchPhase::Began, Touch{1, {1, 1}});
+    EXPECT_EQ(log, (std::vector<std::string>{"lifted later began", "lifted began", "high began",
+                                             "low began", "scene began", "sunk began"}));
 }
 
 TEST_F(InputTest, ClaimedTouchFollowsItsListener) {

@@ -433,6 +433,90 @@ TEST_F(RenderTest, LabelTextureIsReplacedWhenItsTextChanges) {
     EXPECT_EQ(renderer->textureCount(), 1u);
 }
 
+// --- global z-order ----------------------------------------------------------------------------
+
+// A red or blue square over the middle of the screen; on a square, one that covers it.
+Sprite* square(Node* parent, const char* image, int localZ = 0, int globalZ = 0) {
+    const bool onSquare = dynamic_cast<Sprite*>(parent) != nullptr;
+    Ref<Sprite> sprite = Sprite::create(image);
+    sprite->setPosition(onSquare ? Vec2{8, 8} : Vec2{512, 384});
+    sprite->setScale(onSquare ? 1 : 8);
+    sprite->setGlobalZOrder(globalZ);
+    parent->addChild(sprite, localZ);
+    return sprite.get();
+}
+
+Node* group(Node* parent, int localZ = 0) {
+    Ref<Node> node = Node::create();
+    parent->addChild(node, localZ);
+    return node.get();
+}
+
+struct GlobalZCase {
+    const char* what;
+    void (*build)(Node* scene);
+    const char* onTop; // "red", "blue" or "neither"
+};
+
+class GlobalZOrderTest : public RenderTest, public ::testing::WithParamInterface<GlobalZCase> {};
+
+TEST_P(GlobalZOrderTest, DecidesWhatIsDrawnOnTop) {
+    open("software", 64, 48);
+    Ref<Scene> scene = Scene::create();
+    GetParam().build(scene);
+    Director::instance().runWithScene(scene);
+    const uint32_t centre = draw()->pixelAt(32, 24);
+    const std::string onTop = centre == packRgba(255, 0, 0, 255)   ? "red"
+                              : centre == packRgba(0, 0, 255, 255) ? "blue"
+                                                                   : "neither";
+    EXPECT_EQ(onTop, GetParam().onTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GlobalZOrderTest,
+    ::testing::Values(
+        GlobalZCase{"unset_the_tree_decides",
+                    [](Node* scene) {
+                        square(scene, "red.png", 1);
+                        square(scene, "blue.png", 0);
+                    },
+                    "red"},
+        GlobalZCase{"lifts_a_node_over_later_siblings",
+                    [](Node* scene) {
+                        square(scene, "red.png", 0, 2);
+                        square(scene, "blue.png", 0, 1);
+                    },
+                    "red"},
+        GlobalZCase{"lifts_a_deep_node_over_a_higher_branch",
+                    [](Node* scene) {
+                        square(group(group(scene, 1), -5), "red.png", 0, 12);
+                        square(group(scene, 50), "blue.png", 100);
+                    },
+                    "red"},
+        GlobalZCase{"negative_sinks_under_its_own_parent",
+                    [](Node* scene) { square(square(scene, "blue.png"), "red.png", 1, -1); },
+                    "blue"},
+        GlobalZCase{"ties_keep_the_tree_order",
+                    [](Node* scene) {
+                        Node* under = group(scene, -1);
+                        square(scene, "red.png", 0, 3);
+                        square(under, "blue.png", 0, 3);
+                        square(scene, "blue.png", 0, 2);
+                    },
+                    "red"},
+        GlobalZCase{"children_do_not_follow_a_lifted_parent",
+                    [](Node* scene) { square(square(scene, "red.png", 0, 5), "blue.png", 1); },
+                    "red"},
+        GlobalZCase{"a_hidden_parent_still_hides_a_lifted_child",
+                    [](Node* scene) {
+                        Node* hidden = group(scene);
+                        hidden->setVisible(false);
+                        square(hidden, "red.png", 0, 5);
+                        square(scene, "blue.png");
+                    },
+                    "blue"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // --- transitions -------------------------------------------------------------------------------
 
 struct TransitionCase {

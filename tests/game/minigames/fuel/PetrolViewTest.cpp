@@ -322,6 +322,7 @@ TEST_F(FuelStationTest, HandBIsOnTheAirPump) {
         refuelUpToTheAirPump(view);
         ASSERT_TRUE(view->handB()->isVisible());
         EXPECT_TRUE(view->airPump()->boundingBox().contains(view->handB()->position()));
+        EXPECT_EQ(view->handB()->globalZOrder(), 2) << "drawn over the whole station";
         tap(onScreen(view->handB()));
         EXPECT_EQ(view->airPump()->opacity(), 254) << "a tap on the hand presses the pump";
     }
