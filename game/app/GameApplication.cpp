@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/activities/house/Homestead.h"
+#include "game/activities/playground/PlayGroundBuilding.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
 #include "game/core/Progress.h"
@@ -85,6 +86,7 @@ void registerGameScreens() {
     registerScreen(GameScreen::Level, &Level_Screen::createScene);
     registerScreen(GameScreen::SubLevel, &SubLevel_Screen::createScene);
     registerScreen(GameScreen::House, &Homestead::createScene);
+    registerScreen(GameScreen::Playground, &PlayGroundBuilding::createScene);
     registerScreen(GameScreen::Bridge, &BridgeBuild_View3::createScene);
     registerScreen(GameScreen::FuelStation, &PetrolView::createScene);
     registerScreen(GameScreen::TruckWash, &TruckWashView::createScene);

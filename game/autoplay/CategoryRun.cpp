@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/activities/house/Homestead.h"
+#include "game/activities/playground/PlayGroundBuilding.h"
 #include "game/autoplay/ScreenReading.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
@@ -34,6 +35,8 @@ bool onScreen(Vec2 point) {
 int runningView(int category) {
     if (category == 1 && findInRunningScene<Homestead>())
         return HSV_WhichView;
+    if (category == 2 && findInRunningScene<PlayGroundBuilding>())
+        return PlayGroundVar;
     if (category == 3 && findInRunningScene<BridgeBuild_View3>())
         return BridgeSubView;
     return 0;
@@ -49,9 +52,16 @@ int CategoryRun::category() const {
 }
 
 bool CategoryRun::isViewInBuild() const {
-    if (m_item.activity == PlanActivity::Bridge)
+    switch (m_item.activity) {
+    case PlanActivity::House:
+        return Homestead::isViewBuilt(m_item.number);
+    case PlanActivity::Playground:
+        return PlayGroundBuilding::isViewBuilt(m_item.number);
+    case PlanActivity::Bridge:
         return BridgeBuild_View3::isSubViewBuilt(m_item.number);
-    return m_item.activity != PlanActivity::House || Homestead::isViewBuilt(m_item.number);
+    default:
+        return true;
+    }
 }
 
 bool CategoryRun::viewFinished() const {

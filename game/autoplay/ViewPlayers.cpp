@@ -2,6 +2,7 @@
 
 #include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/activities/house/Homestead.h"
+#include "game/activities/playground/PlayGroundBuilding.h"
 #include "game/autoplay/ScreenReading.h"
 #include "game/guidance/Hand_Indication.h"
 
@@ -10,6 +11,7 @@ namespace {
 // A child taps the blinking hand once it can see it.
 constexpr uint8_t kVisibleEnough = 128;
 constexpr int kGlanceSteps = 6;
+constexpr float kGrownEnough = 0.5f;
 
 // --- the house: every step is a tap on the hint hand -----------------------------------------
 
@@ -45,6 +47,56 @@ public:
     bool tookAStep() const override { return m_tookAStep; }
 
 private:
+    std::string m_seen = "nothing yet";
+    bool m_tookAStep = false;
+};
+
+// --- the playground: taps on the hand, and rubble dragged onto the truck ----------------------
+
+class PlaygroundPlayer final : public ViewPlayer {
+public:
+    void act(Hands& hands) override {
+        m_tookAStep = false;
+        PlayGroundBuilding* lot = findInRunningScene<PlayGroundBuilding>();
+        if (!lot) {
+            m_seen = "no playground view on the screen (" + runningScreenName() + ")";
+            return;
+        }
+        const engine::Sprite* hand = lot->hint()->hand();
+        m_seen = "playground view " + std::to_string(lot->currentView());
+        // The tapping hand grows in from nothing: a child waits until it can be seen.
+        if (!hand->isVisible() || hand->position() == Hand_Indication::kParkPosition ||
+            hand->opacity() < kVisibleEnough || hand->scaleX() < kGrownEnough) {
+            m_seen += ", no hint showing";
+            hands.wait(2);
+            return;
+        }
+        m_tookAStep = true;
+        if (const engine::Sprite* rubble = firstOnTheLot(*lot)) {
+            // The hand slides from the rubble to the truck: the child drags it there. The piece
+            // rides 60 points above the finger, so the finger ends below the truck's bed.
+            m_seen += ", dragged rubble onto the truck";
+            hands.drag(dragPath(screenPointOf(rubble), lot->convertToWorldSpace({521, 110}), 20));
+        } else {
+            m_seen += ", tapped the hint";
+            hands.tap(screenPointOf(hand));
+        }
+        hands.wait(kGlanceSteps);
+    }
+    std::string whatItSees() const override { return m_seen; }
+    bool tookAStep() const override { return m_tookAStep; }
+
+private:
+    // View 2: the lowest-numbered piece of rubble still on the lot, which the hint points from.
+    static const engine::Sprite* firstOnTheLot(const PlayGroundBuilding& lot) {
+        if (lot.currentView() != 2)
+            return nullptr;
+        for (int k = 1; k <= 6; ++k)
+            if (lot.siteItem(k)->opacity() == PlayGroundBuilding::kUsable)
+                return lot.siteItem(k);
+        return nullptr;
+    }
+
     std::string m_seen = "nothing yet";
     bool m_tookAStep = false;
 };
@@ -146,6 +198,8 @@ private:
 std::unique_ptr<ViewPlayer> makeViewPlayer(PlanActivity category) {
     if (category == PlanActivity::House)
         return std::make_unique<HousePlayer>();
+    if (category == PlanActivity::Playground)
+        return std::make_unique<PlaygroundPlayer>();
     if (category == PlanActivity::Bridge)
         return std::make_unique<BridgePlayer>();
     return nullptr;

@@ -1,0 +1,190 @@
+#pragma once
+
+// The playground: category 2 of the game, eight views in which construction vehicles clear an
+// old lot and build a playground on it. One PlayGroundBuilding is made for each view the child
+// plays; PlayGroundVar (1 to 8) says which.
+//
+// Every view runs the same way: its vehicle drives onto the lot while, at 1.4 s, the jigsaw of
+// that vehicle is pushed over the scene (the playground stands still until it pops, so the
+// start sound plays 0.5 s after the puzzle comes back); the hint hand then shows the child
+// where to tap or what to drag, and each step makes the vehicle do a piece of its job. The
+// last step unlocks the next view and pushes the fuel station or the truck wash with the
+// view's vehicle; that mini-game ends with its completion panel's Next, which opens the next
+// view. Every mini-game is pushed over this scene.
+//
+// There is no touch gate: each view decides from its own marks (opacities, flags, running
+// actions) whether a touch does anything. Some steps lock every touch of the game (menu tab and
+// back key included) until their last action ends.
+//
+// Positions are design points in this layer's space. The layer is squeezed to 0.8 in the wide
+// layout and scaled towards the bottom edge while a banner shows. The three vehicle layers and
+// the hint layer are children at the origin, so a point of this layer is a point of theirs.
+
+#include "engine/media/ParticleSystem.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class ExitPopup;
+class Hand_Indication;
+class PA_Trucks;
+
+class PlayGroundBuilding : public engine::Layer {
+public:
+    static constexpr int kViews = 8;
+    // The opacity marks of things and vehicle layers: ready for the child's next action, used
+    // up, and ready for a second stage.
+    static constexpr uint8_t kUsable = 255;
+    static constexpr uint8_t kRetired = 254;
+    static constexpr uint8_t kSecondStage = 253;
+    static constexpr float jigsawDelay = 1.4f;
+    static constexpr float startSoundDelay = 0.5f;
+
+    // A scene holding one PlayGroundBuilding for PlayGroundVar; null while that view (1 to 8)
+    // is not part of this build yet, so the menus keep the child on the views that can be
+    // played. Any other number gets the bare frame.
+    static engine::Ref<engine::Scene> createScene();
+    // Whether a playground view can be played in this build: its row has a set-up.
+    static bool isViewBuilt(int view);
+    static engine::Ref<PlayGroundBuilding> create();
+
+    // Sets up view `view` (1 to 8 as far as built; any other number sets up nothing).
+    void createView(int view);
+
+    // Locks every touch and key of the game until TouchEnable. While this scene is covered by a
+    // mini-game or left, the lock is lifted, so the next screen takes touches; it comes back
+    // when the scene runs again with its step still going.
+    void TouchDisable();
+    void TouchEnable(float unused = 0);
+    bool touchesLocked() const { return m_touchesLocked; }
+    // "tap button.mp3" once.
+    void TapSound();
+    // Unlocks the next playground view.
+    void ViewComplete();
+    // Set WhichTruck to the vehicle of the view's row (a view without a vehicle for that game
+    // leaves it) and push the mini-game over this scene. View 5's jigsaw shows the tipper (16)
+    // until tipperDone, then 13; view 7's jigsaws show 11, then 16 (jigsawTurn 1), then 9 (any
+    // other turn), and its fuel station 11 the first time and 9 afterwards.
+    void OpenJigsaw();
+    void OpenWashView();
+    void OpenPetrolView();
+
+    int currentView() const { return m_currentView; }
+    engine::Sprite* background() const { return m_background; }
+    engine::Sprite* menuTab() const { return m_menuTab; }
+    ExitPopup* popup() const { return m_popup; }
+    Hand_Indication* hint() const { return m_hint; }
+    // Vehicle layer 1 to 3 (ClsK_PATruckObj, ClsK_PATruckObj2, ClsK_PATruckObj3), or null.
+    PA_Trucks* vehicleLayer(int k) const;
+    // Site item k (1 to 6) of views 1 and 2, or null.
+    engine::Sprite* siteItem(int k) const;
+    // Path-bed piece k (1 or 2) of view 4, or null.
+    engine::Sprite* roadPart(int k) const;
+    engine::Sprite* grassStrip() const { return m_grassStrip; }
+    engine::ParticleSystem* siteParticle() const { return m_siteParticle; }
+    // View 1: whether tap step k (1 to 5) has been taken; false for any other number.
+    bool stepDone(int k) const;
+    // View 2: the item being dragged (0 when none) and how many are loaded.
+    int pickedItem() const { return m_dragging ? m_pickedItem : 0; }
+    int placedCount() const { return m_placedCount; }
+
+    // The hidden vehicle marks of views 5 and 7, which choose the mini-games' vehicles.
+    int jigsawTurn = 0;
+    int fuelTurn = 0;
+    int tipperDone = 0;
+
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    PlayGroundBuilding();
+
+private:
+    // A view is a row: its set-up and its branches of the three touch handlers, null where the
+    // view has none. The table (PlaygroundViews.cpp) has a row for every view.
+    struct ViewRow {
+        void (PlayGroundBuilding::*setUp)() = nullptr;
+        void (PlayGroundBuilding::*began)() = nullptr;
+        void (PlayGroundBuilding::*moved)() = nullptr;
+        void (PlayGroundBuilding::*ended)() = nullptr;
+    };
+    static const std::array<ViewRow, kViews> kViewRows;
+    // The row of view `view`, or null outside 1 to 8.
+    static const ViewRow* viewRow(int view);
+
+    void onTouch(engine::Vec2 location, void (PlayGroundBuilding::*ViewRow::*branch)());
+
+    // The patterns the views are written in.
+    // The view's site picture on `parent` (the scene when null), then the start sequence: the
+    // jigsaw at 1.4 s, the start sound 0.5 s after it pops.
+    void startView(const char* backgroundImage, engine::Node* parent = nullptr);
+    // Vehicle `vehicle` on the first vehicle layer, which waits at `start`.
+    PA_Trucks* buildVehicle(int vehicle, engine::Vec2 start);
+    // Part slot `slot` of the view's vehicle (part slot + 1 of its assembly).
+    engine::Sprite* part(int slot) const;
+    // The hand tapping at the first vehicle layer's position plus (400, 400).
+    void showVehicleTapHint();
+    // The hand sliding from `from` to `to`, forever.
+    void showSlideHint(engine::Vec2 from, engine::Vec2 to);
+    // The last touch lies on the first vehicle layer, which runs no action.
+    bool touchOnIdleVehicle() const;
+    // Runs the vehicle's part animation forever on part slot `slot`.
+    void animatePart(int slot);
+    // The dust at `at`, started again.
+    void dustAt(engine::Vec2 at);
+    void celebrate(float delay);
+    // Part slots of the view's vehicle that turn by 360 degrees every `period` seconds, forever.
+    void spinWheels(std::initializer_list<int> slots, double period);
+    // Stops every action of those part slots.
+    void stopParts(std::initializer_list<int> slots);
+    // The end of a view, as an action: stops the part slots, starts the celebration after
+    // `celebrationDelay`, and 0.5 s later unlocks the next view and opens the closing mini-game
+    // (OpenWashView or OpenPetrolView).
+    engine::Ref<engine::Action> completion(std::initializer_list<int> stoppedSlots,
+                                           float celebrationDelay,
+                                           void (PlayGroundBuilding::*openClosing)());
+
+    // The views: their set-ups and touch branches (rows of the table).
+    void setUPView1();
+    void setUPView2();
+    void setUPView3();
+    void setUPView4();
+    void view1Began();
+    void view2Began();
+    void view2Moved();
+    void view2Ended();
+    void view3Began();
+    void view4Began();
+    void ShowHintV2(int kind);
+    void view1Drive(float wait, engine::Vec2 by, float seconds, std::function<void()> arrived);
+
+    int m_currentView = 0;
+    int m_vehicleNumber = 0;
+    bool m_touchesLocked = false;
+    engine::Sprite* m_background = nullptr;
+    engine::Sprite* m_menuTab = nullptr;
+    ExitPopup* m_popup = nullptr;
+    Hand_Indication* m_hint = nullptr;
+    std::array<PA_Trucks*, 3> m_vehicleLayers{};
+    // The last touch: in this layer's space, and in the spaces of vehicle layers 1 and 3.
+    engine::Vec2 touchLocation;
+    engine::Vec2 touchInLayer1;
+    engine::Vec2 touchInLayer3;
+
+    // View members.
+    engine::Layer* m_viewLayer = nullptr;
+    std::array<engine::Sprite*, 6> m_siteItems{};
+    std::array<engine::Vec2, 6> m_itemHomes{};
+    std::array<bool, 5> m_stepDone{};
+    bool m_dragging = false;
+    int m_pickedItem = 0;
+    int m_placedCount = 0;
+    engine::ParticleSystem* m_siteParticle = nullptr;
+    engine::Sprite* m_grassStrip = nullptr;
+    engine::Sprite* m_grassPile = nullptr;
+    std::array<engine::Sprite*, 2> m_roadParts{};
+};
