@@ -137,8 +137,9 @@ public:
     engine::Vec2 vehicleTarget(int side) const {
         return m_vehicleTargets[static_cast<size_t>(side - 1)];
     }
-    // The part the child taps in the current step of a vehicle sub-view (2 and 3), usable or
-    // not; null in others.
+    // The vehicle part the child taps or drags from in the current step, usable or not: in
+    // sub-view 1 the hammer's cab while it is usable, else the grass carrier's bed; in 2 and 3
+    // the machine's cab or drum; null in others.
     engine::Sprite* stepPart() const;
 
     // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
