@@ -26,6 +26,8 @@ constexpr int kMixer = 10;
 // Where the hand points at the machine's cab on each bank, in the vehicle layer's space.
 constexpr Vec2 kDiggerHand[2] = {{123, 214}, {957, 195}};
 constexpr Vec2 kMixerHand[2] = {{259, 531}, {862, 512}};
+// The lip of the mixer's chute, in the chute's (part 5's) own space.
+constexpr Vec2 kChuteLip{14, 10};
 
 constexpr Vec2 kLitter[11] = {{732, 581},  {1563, 626}, {1367, 659}, {1156, 542},
                               {1502, 231}, {1219, 379}, {1064, 260}, {833, 335},
@@ -216,7 +218,8 @@ void BridgeBuild_View3::createSubView3() {
 }
 
 void BridgeBuild_View3::enteringSubView3() {
-    m_chuteParticle->setPosition(m_bridgeSide == 1 ? Vec2{-117, 154} : Vec2{-127, 148});
+    // The concrete leaves from the chute's lip, on either bank (the holder's flip mirrors it).
+    m_chuteParticle->setPosition(kChuteLip);
 }
 
 void BridgeBuild_View3::arrivedSubView3() {
