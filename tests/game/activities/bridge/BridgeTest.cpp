@@ -414,6 +414,23 @@ TEST_F(ClearingTest, LitterDroppedAwayFromTheBinGoesBackAndLitterInTheBinStaysTh
     EXPECT_EQ(screen<JigsawView>(), nullptr) << "ten more to go";
 }
 
+TEST_F(ClearingTest, WhileTheGateHoldsADragNeitherMovesNorDrops) {
+    Sprite* can = bridge->litterItem(2);
+    const Vec2 lying = can->position();
+    touchDown(onScreen(can));
+    frames(1);
+    ASSERT_EQ(can->tag(), Bridge::kDragging);
+    bridge->siteBackground(0)->runAction(DelayTime::create(2));
+    sounds->clearEntries();
+    touchMove(onScreen(bridge->dropArrow()));
+    frames(1);
+    touchUp(onScreen(bridge->dropArrow()));
+    frames(1);
+    EXPECT_EQ(can->position(), lying) << "the move was ignored";
+    EXPECT_EQ(can->opacity(), Bridge::kUsable) << "nothing went into the bin";
+    EXPECT_FALSE(playedAny("Panel Exit.mp3")) << "the release was ignored";
+}
+
 TEST_F(ClearingTest, TheGrassCarrierCannotBeUnloadedWhileItDrivesIn) {
     clearToTheGrass();
     advance(2);
