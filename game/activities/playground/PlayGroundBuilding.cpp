@@ -170,6 +170,14 @@ Sprite* PlayGroundBuilding::roadPart(int k) const {
     return k >= 1 && k <= 2 ? m_roadParts[static_cast<size_t>(k - 1)] : nullptr;
 }
 
+Sprite* PlayGroundBuilding::roadCoat(int k) const {
+    return k >= 1 && k <= 3 ? m_roadCoats[static_cast<size_t>(k - 1)] : nullptr;
+}
+
+ProgressBar* PlayGroundBuilding::truckLoad(int k) const {
+    return k >= 1 && k <= 3 ? m_truckLoads[static_cast<size_t>(k - 1)] : nullptr;
+}
+
 bool PlayGroundBuilding::stepDone(int k) const {
     return k >= 1 && k <= 5 && m_stepDone[static_cast<size_t>(k - 1)];
 }
@@ -227,9 +235,10 @@ void PlayGroundBuilding::celebrate(float delay) {
     m_hint->Particle({512, 384}, delay, true);
 }
 
-void PlayGroundBuilding::spinWheels(std::initializer_list<int> slots, double period) {
+void PlayGroundBuilding::spinWheels(std::initializer_list<int> slots, double period,
+                                    float degrees) {
     for (int slot : slots)
-        spinForever(part(slot), period);
+        spinForever(part(slot), period, degrees);
 }
 
 void PlayGroundBuilding::stopParts(std::initializer_list<int> slots) {

@@ -96,11 +96,11 @@ TEST_F(PlaygroundTest, AViewOutsideTheEightBuildsOnlyTheFrameAndAnswersOnlyTheMe
 }
 
 TEST_F(PlaygroundTest, AViewNotBuiltYetHasNoScene) {
-    for (int view : {5, 8}) {
+    for (int view : {6, 8}) {
         PlayGroundVar = view;
         EXPECT_EQ(PlayGroundBuilding::createScene(), nullptr) << view;
     }
-    for (int view : {1, 4}) {
+    for (int view : {1, 5}) {
         PlayGroundVar = view;
         EXPECT_NE(PlayGroundBuilding::createScene(), nullptr) << view;
     }
@@ -411,6 +411,71 @@ TEST_F(PlaygroundTest, View4DigsTheRightHandPieceFirstThenTheLeftHandOne) {
     EXPECT_EQ(progress(), 5);
     EXPECT_NE(screen<TruckWashView>(), nullptr);
     EXPECT_EQ(WhichTruck, 4);
+}
+
+// --- views 5 and 6 ----------------------------------------------------------------------------
+
+// The tipper's three trips lay sand, cement and reinforcement in that order; the wash between
+// them shows the tipper and pops back, the jigsaw after it the roller, and only the roller that
+// has driven in after the last trip finishes the path.
+TEST_F(PlaygroundTest, View5LaysThreeCoatsThenTheRollerFinishesThePath) {
+    open(5);
+    skipJigsaw();
+    waitForHint();
+    // A point of the lot's left strip, inside the window-sized box of the parked roller.
+    const Vec2 leftStrip = scenePoint({-100, 300});
+    PA_Trucks* roller = lot->vehicleLayer(2);
+    const Vec2 rollerParked = roller->position();
+    for (int trip = 1; trip <= 3; ++trip) {
+        SCOPED_TRACE(trip);
+        tapHand();
+        EXPECT_TRUE(vehicleBusy());
+        tap(leftStrip); // the roller is refused while the tipper works
+        EXPECT_EQ(roller->opacity(), PG::kUsable);
+        EXPECT_EQ(roller->numberOfRunningActions(), trip == 3 ? 1u : 0u);
+        advance(5.1);
+        for (int coat = 1; coat <= 3; ++coat)
+            EXPECT_EQ(lot->roadCoat(coat)->opacity(), coat <= trip ? PG::kUsable : 0) << coat;
+        EXPECT_EQ(lot->truckLoad(trip)->percentage(), 0);
+        if (trip < 3) {
+            waitForHint();
+            EXPECT_EQ(lot->tripCount(), trip);
+            EXPECT_EQ(lot->truckLoad(trip + 1)->percentage(), 100); // the next load is on board
+        }
+    }
+    EXPECT_EQ(lot->tipperDone, 0);
+    advance(3);
+    ASSERT_NE(screen<TruckWashView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 16);
+    EXPECT_NE(lot->tipperDone, 0);
+    director().popScene();
+    frames(1);
+    advance(3.1);
+    ASSERT_NE(screen<JigsawView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 13);
+    director().popScene();
+    frames(1);
+    advance(4.1);
+    EXPECT_EQ(roller->position(), rollerParked + Vec2(800, 0));
+    ASSERT_TRUE(hintShown());
+
+    // The tipper, parked off to the left, takes no fourth trip.
+    const Vec2 tipperAway = lot->vehicleLayer(1)->position();
+    tap(leftStrip);
+    EXPECT_FALSE(vehicleBusy());
+    EXPECT_EQ(lot->vehicleLayer(1)->position(), tipperAway);
+
+    tapHand();
+    EXPECT_EQ(roller->opacity(), PG::kRetired);
+    advance(6.1);
+    EXPECT_EQ(lot->finishedRoad()->opacity(), PG::kUsable);
+    EXPECT_EQ(lot->sandFront()->opacity(), 0);
+    EXPECT_EQ(lot->roadPart(1)->opacity(), 0);
+    EXPECT_EQ(progress(), 0);
+    advance(8);
+    EXPECT_EQ(progress(), 6);
+    ASSERT_NE(screen<PetrolView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 13);
 }
 
 } // namespace
