@@ -178,6 +178,22 @@ ProgressBar* PlayGroundBuilding::truckLoad(int k) const {
     return k >= 1 && k <= 3 ? m_truckLoads[static_cast<size_t>(k - 1)] : nullptr;
 }
 
+Sprite* PlayGroundBuilding::truckRoll(int k) const {
+    return k >= 1 && k <= 3 ? m_truckRolls[static_cast<size_t>(k - 1)] : nullptr;
+}
+
+Sprite* PlayGroundBuilding::siteRoll(int k) const {
+    return k >= 1 && k <= 3 ? m_siteRolls[static_cast<size_t>(k - 1)] : nullptr;
+}
+
+Sprite* PlayGroundBuilding::truckDecoration(int k) const {
+    return k >= 1 && k <= 10 ? m_truckDecorations[static_cast<size_t>(k - 1)] : nullptr;
+}
+
+Sprite* PlayGroundBuilding::siteDecoration(int k) const {
+    return k >= 1 && k <= 10 ? m_siteDecorations[static_cast<size_t>(k - 1)] : nullptr;
+}
+
 bool PlayGroundBuilding::stepDone(int k) const {
     return k >= 1 && k <= 5 && m_stepDone[static_cast<size_t>(k - 1)];
 }

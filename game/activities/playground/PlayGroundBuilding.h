@@ -93,6 +93,15 @@ public:
     engine::Sprite* sandFront() const { return m_sandFront; }
     // View 5: the tipper's trips done, 0 to 2 (the third sets tipperDone instead).
     int tripCount() const { return m_tripCount; }
+    // View 6: grass roll k (1 to 3) on the truck and its place on the lot, decoration k (1 to
+    // 10) on the truck and its place on the lot, or null; the lawn.
+    engine::Sprite* truckRoll(int k) const;
+    engine::Sprite* siteRoll(int k) const;
+    engine::Sprite* truckDecoration(int k) const;
+    engine::Sprite* siteDecoration(int k) const;
+    engine::ProgressBar* grassBar() const { return m_grassBar; }
+    // View 6: the truck has taken the rolls away and the lawn may be unrolled.
+    bool rollsDelivered() const { return m_rollsDelivered; }
     engine::Sprite* grassStrip() const { return m_grassStrip; }
     engine::ParticleSystem* siteParticle() const { return m_siteParticle; }
     // View 1: whether tap step k (1 to 5) has been taken; false for any other number.
@@ -163,6 +172,7 @@ private:
     void setUPView3();
     void setUPView4();
     void setUPView5();
+    void setUPView6();
     void view1Began();
     void view2Began();
     void view2Moved();
@@ -172,6 +182,14 @@ private:
     void view5Began();
     void view5Trip(int trip);
     void view5Roll();
+    void view6Began();
+    void view6Moved();
+    void view6Ended();
+    void ShowHintV6(int kind);
+    void view6PlaceRoll(size_t site);
+    void view6PlaceDecoration();
+    // The delivery truck drives on by (950, 0) over 5 s with turning wheels, then `arrived`.
+    void view6DriveOn(float wait, std::function<void()> arrived);
     void ShowHintV2(int kind);
     void view1Drive(float wait, engine::Vec2 by, float seconds, std::function<void()> arrived);
 
@@ -206,4 +224,12 @@ private:
     engine::Sprite* m_sandFront = nullptr;
     engine::Sprite* m_finishedRoad = nullptr;
     int m_tripCount = 0;
+    engine::ProgressBar* m_grassBar = nullptr;
+    std::array<engine::Sprite*, 3> m_truckRolls{};
+    std::array<engine::Sprite*, 3> m_siteRolls{};
+    bool m_draggingRoll = false;
+    int m_pickedRoll = 1;
+    bool m_rollsDelivered = false;
+    std::array<engine::Sprite*, 10> m_truckDecorations{};
+    std::array<engine::Sprite*, 10> m_siteDecorations{};
 };

@@ -1,6 +1,8 @@
 // Playground view 5 builds the new path in the dug bed: the tipper brings sand, cement and the
 // reinforcement in three trips, each pouring one coat, with the truck wash and the jigsaw in
-// between, and the road roller rolls the coats into the finished path.
+// between, and the road roller rolls the coats into the finished path. In view 6 the delivery
+// truck brings three grass rolls the child drags onto the lot and unrolls into the lawn, and
+// comes back with ten decorations the child drags to their places.
 
 #include "engine/actions/Actions.h"
 #include "engine/actions/ProgressTo.h"
@@ -11,6 +13,9 @@
 #include "game/core/SceneFunctions.h"
 #include "game/guidance/Hand_Indication.h"
 #include "game/vehicles/PA_Trucks.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace engine;
 
@@ -38,6 +43,34 @@ constexpr Load kLoads[] = {
 };
 constexpr const char* kCoatImages[] = {"PlayGround_RoadImg2.png", "PlayGround_RoadImg3.png",
                                        "PlayGround_RoadImg5.png"};
+
+// View 6, in the delivery truck's layer (rolls, decorations on the truck) and in the scene
+// (their places on the lot).
+constexpr Vec2 kTruckParked{-900, -130};
+constexpr Vec2 kTruckDriveOn{950, 0};
+constexpr Vec2 kRollHomes[] = {{324, 436}, {486, 434}, {420, 438}};
+constexpr Vec2 kRollSites[] = {{178, 534}, {130, 352}, {110, 120}};
+struct Decoration {
+    const char* image;
+    Vec2 home;
+    Vec2 site;
+};
+constexpr Decoration kDecorations[] = {
+    {"PlayGround_GrassItem1.png", {386, 388}, {482, 526}},
+    {"PlayGround_GrassItem2.png", {276, 476}, {162, 594}},
+    {"PlayGround_GrassItem2.png", {532, 482}, {936, 600}},
+    {"PlayGround_GrassItem3.png", {268, 456}, {40, 532}},
+    {"PlayGround_GrassItem3.png", {324, 456}, {238, 536}},
+    {"PlayGround_GrassItem3.png", {376, 458}, {424, 534}},
+    {"PlayGround_GrassItem3.png", {428, 458}, {586, 538}},
+    {"PlayGround_GrassItem3.png", {478, 458}, {760, 538}},
+    {"PlayGround_GrassItem3.png", {532, 458}, {892, 536}},
+    {"PlayGround_GrassItem3.png", {352, 442}, {1016, 538}},
+};
+
+Vec2 middleOf(const Rect& box) {
+    return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+}
 
 } // namespace
 
@@ -211,4 +244,231 @@ void PlayGroundBuilding::view5Roll() {
     laid.push_back(m_sandFront);
     for (Sprite* sprite : laid)
         sprite->runAction(Sequence::create({DelayTime::create(1), FadeTo::create(5, 0)}));
+}
+
+// --- view 6: the lawn ------------------------------------------------------------------------
+
+void PlayGroundBuilding::setUPView6() {
+    startView("PG_BG2.png");
+    PA_Trucks* truck = buildVehicle(9, kTruckParked);
+    view6DriveOn(0.5f, [this] { ShowHintV6(1); });
+
+    Ref<ProgressBar> lawn = ProgressBar::create(Sprite::create("HSV_BGGrass.png"));
+    lawn->setScale(1, 1.15f);
+    lawn->setMidpoint({0, 1});
+    lawn->setBarChangeRate({1, 0});
+    lawn->setPosition({512, 288});
+    lawn->setPercentage(0);
+    addChild(lawn);
+    m_grassBar = lawn;
+    m_finishedRoad = createSprite(this, "PlayGround_RoadImg6.png", kPathAt, 1, 1, 0);
+
+    for (size_t k = 0; k < m_truckRolls.size(); ++k) {
+        m_truckRolls[k] = createSprite(truck, "PG_GrassRoll.png", kRollHomes[k], 1, 0.6f, -1);
+        m_truckRolls[k]->setOpacity(kRetired);
+        m_siteRolls[k] = createSprite(this, "PG_GrassRoll.png", kRollSites[k], 1, 0.6f, 0);
+        m_siteRolls[k]->setVisible(false);
+    }
+    truckRoll(1)->setOpacity(kUsable);
+
+    for (size_t k = 0; k < m_truckDecorations.size(); ++k) {
+        m_siteDecorations[k] =
+            createSprite(this, kDecorations[k].image, kDecorations[k].site, 1, 1, 0);
+        m_siteDecorations[k]->setVisible(false);
+        m_truckDecorations[k] =
+            createSprite(truck, kDecorations[k].image, kDecorations[k].home, 1, 0.7f, -1);
+        m_truckDecorations[k]->setOpacity(kRetired);
+        m_truckDecorations[k]->setVisible(false);
+    }
+    truckDecoration(1)->setOpacity(kUsable);
+    truckDecoration(1)->setScale(0.3f);
+    siteDecoration(2)->setLocalZOrder(1);
+    siteDecoration(3)->setLocalZOrder(1);
+}
+
+void PlayGroundBuilding::view6DriveOn(float wait, std::function<void()> arrived) {
+    m_vehicleLayers[0]->runAction(Sequence::create({
+        DelayTime::create(wait),
+        MoveBy::create(5, kTruckDriveOn),
+        CallFunc::create([this, arrived = std::move(arrived)] {
+            stopParts({2, 3, 4});
+            arrived();
+        }),
+    }));
+    stopParts({2, 3, 4});
+    spinWheels({2, 3, 4}, 1.4);
+}
+
+void PlayGroundBuilding::ShowHintV6(int kind) {
+    // The truck's things are hinted from their place in the truck's layer, taken as a point of
+    // the hint layer, as the child sees them on the parked truck.
+    auto slideFromTruck = [this](const Sprite* onTruck, const Sprite* site) {
+        showSlideHint(onTruck->position() - Vec2{0, 80}, site->position());
+    };
+    if (kind == 1) {
+        // Any roll fits any free place: from the roll on the truck to the first free place.
+        const Sprite* roll = nullptr;
+        for (const Sprite* candidate : m_truckRolls)
+            if (!roll && candidate->isVisible() && candidate->opacity() == kUsable)
+                roll = candidate;
+        for (const Sprite* site : m_siteRolls) {
+            if (roll && !site->isVisible()) {
+                slideFromTruck(roll, site);
+                return;
+            }
+        }
+    } else if (kind == 2) {
+        m_hint->TapEffect(siteRoll(2)->position(), 0, 1, -2, 0);
+    } else if (kind == 3) {
+        for (size_t k = 0; k < m_truckDecorations.size(); ++k) {
+            if (!m_siteDecorations[k]->isVisible() && m_truckDecorations[k]->isVisible()) {
+                slideFromTruck(m_truckDecorations[k], m_siteDecorations[k]);
+                return;
+            }
+        }
+    }
+}
+
+void PlayGroundBuilding::view6Began() {
+    for (size_t k = 0; k < m_truckRolls.size(); ++k) {
+        const Sprite* roll = m_truckRolls[k];
+        if (roll->isVisible() && roll->opacity() == kUsable &&
+            roll->boundingBox().contains(touchInLayer1)) {
+            TapSound();
+            m_pickedRoll = static_cast<int>(k) + 1;
+            m_draggingRoll = true;
+            return;
+        }
+    }
+    // The lawn unrolls once, after the truck has taken the empty bed away.
+    const bool allPlaced =
+        std::all_of(m_siteRolls.begin(), m_siteRolls.end(),
+                    [](const Sprite* site) { return site->opacity() == kRetired; });
+    const bool onARoll =
+        std::any_of(m_siteRolls.begin(), m_siteRolls.end(), [this](const Sprite* site) {
+            return site->boundingBox().contains(touchLocation);
+        });
+    if (m_rollsDelivered && allPlaced && onARoll) {
+        m_hint->HideHand();
+        m_grassBar->setPercentage(30);
+        TapSound();
+        for (Sprite* site : m_siteRolls) {
+            site->setOpacity(kSecondStage);
+            site->runAction(
+                Sequence::create({DelayTime::create(0.5), MoveBy::create(5, {1200, 0})}));
+        }
+        m_grassBar->runAction(
+            Sequence::create({DelayTime::create(0.5), ProgressTo::create(4, 100)}));
+        view6DriveOn(4, [this] { ShowHintV6(3); });
+    }
+    // Flowers stand close together on the truck: the finger takes the lowest-numbered one under
+    // it, the one the hint points at. The decorations ride in while the truck is away; they are the
+    // child's once it is back on the unrolled lawn.
+    if (siteRoll(1)->opacity() != kSecondStage)
+        return;
+    for (size_t k = 0; k < m_truckDecorations.size(); ++k) {
+        const Sprite* item = m_truckDecorations[k];
+        if (item->isVisible() && item->opacity() == kUsable &&
+            item->boundingBox().contains(touchInLayer1)) {
+            TapSound();
+            m_dragging = true;
+            m_pickedItem = static_cast<int>(k) + 1;
+            return;
+        }
+    }
+}
+
+void PlayGroundBuilding::view6Moved() {
+    if (m_draggingRoll) {
+        Sprite* roll = truckRoll(m_pickedRoll);
+        roll->setPosition(touchInLayer1);
+        roll->setLocalZOrder(4);
+        const Vec2 middle = middleOf(roll->boundingBox());
+        const Rect foot{middle.x, middle.y - 50, 50, 5};
+        for (size_t k = 0; k < m_siteRolls.size(); ++k) {
+            const Sprite* site = m_siteRolls[k];
+            if (site->opacity() == kUsable && site->boundingBox().intersects(foot)) {
+                view6PlaceRoll(k);
+                return;
+            }
+        }
+        return;
+    }
+    if (!m_dragging)
+        return;
+    Sprite* item = truckDecoration(m_pickedItem);
+    item->setPosition(touchInLayer1);
+    const Vec2 middle = middleOf(item->boundingBox());
+    const Vec2 siteMiddle = middleOf(siteDecoration(m_pickedItem)->boundingBox());
+    const Rect foot{middle.x, middle.y, 50, 5};
+    const Rect place{siteMiddle.x, siteMiddle.y + 90, 80, 80};
+    if (siteDecoration(m_pickedItem)->opacity() == kUsable && foot.intersects(place))
+        view6PlaceDecoration();
+}
+
+void PlayGroundBuilding::view6PlaceRoll(size_t site) {
+    Sprite* placed = m_siteRolls[site];
+    placed->setOpacity(kRetired);
+    placed->setVisible(true);
+    truckRoll(m_pickedRoll)->setVisible(false);
+    m_draggingRoll = false;
+    ++m_placedCount;
+    // The next roll comes to the truck's edge before the hint looks for it.
+    if (m_placedCount < 3)
+        truckRoll(m_placedCount + 1)->setOpacity(kUsable);
+    m_hint->HideHand();
+    ShowHintV6(1);
+    m_hint->Particle(placed->position(), 0, false);
+    if (m_placedCount < 3)
+        return;
+
+    m_placedCount = 0;
+    view6DriveOn(0.5f, [this] {
+        PA_Trucks* truck = m_vehicleLayers[0];
+        truck->setPosition(kTruckParked);
+        // The wheels keep turning until the truck is back with the decorations.
+        spinWheels({2, 3, 4}, 1.4);
+        m_rollsDelivered = true;
+        ShowHintV6(2);
+        for (Sprite* item : m_truckDecorations)
+            item->setVisible(true);
+    });
+}
+
+void PlayGroundBuilding::view6PlaceDecoration() {
+    Sprite* placed = siteDecoration(m_pickedItem);
+    placed->setOpacity(kRetired);
+    placed->setVisible(true);
+    truckDecoration(m_pickedItem)->setVisible(false);
+    m_dragging = false;
+    m_hint->Particle(placed->position(), 0, false);
+    ++m_placedCount;
+    // Decorations 1 to 3 come one at a time, then the small flowers all at once.
+    if (m_placedCount < 3)
+        truckDecoration(m_placedCount + 1)->setOpacity(kUsable);
+    else if (m_placedCount == 3)
+        for (size_t k = 3; k < m_truckDecorations.size(); ++k)
+            m_truckDecorations[k]->setOpacity(kUsable);
+    m_hint->HideHand();
+    ShowHintV6(3);
+    if (m_placedCount < static_cast<int>(m_truckDecorations.size()))
+        return;
+
+    m_placedCount = 0;
+    view6DriveOn(0.5f, [this] {
+        ViewComplete();
+        OpenPetrolView();
+    });
+}
+
+void PlayGroundBuilding::view6Ended() {
+    if (m_draggingRoll) {
+        Sprite* roll = truckRoll(m_pickedRoll);
+        roll->setPosition(kRollHomes[m_pickedRoll - 1]);
+        roll->setLocalZOrder(-1);
+        m_draggingRoll = false;
+    } else if (m_dragging) {
+        truckDecoration(m_pickedItem)->setPosition(kDecorations[m_pickedItem - 1].home);
+        m_dragging = false;
+    }
 }

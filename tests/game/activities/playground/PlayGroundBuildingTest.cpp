@@ -96,11 +96,11 @@ TEST_F(PlaygroundTest, AViewOutsideTheEightBuildsOnlyTheFrameAndAnswersOnlyTheMe
 }
 
 TEST_F(PlaygroundTest, AViewNotBuiltYetHasNoScene) {
-    for (int view : {6, 8}) {
+    for (int view : {7, 8}) {
         PlayGroundVar = view;
         EXPECT_EQ(PlayGroundBuilding::createScene(), nullptr) << view;
     }
-    for (int view : {1, 5}) {
+    for (int view : {1, 6}) {
         PlayGroundVar = view;
         EXPECT_NE(PlayGroundBuilding::createScene(), nullptr) << view;
     }
