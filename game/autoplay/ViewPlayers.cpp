@@ -131,7 +131,8 @@ private:
         }
         if (lot.siteRoll(1)->opacity() != PlayGroundBuilding::kSecondStage)
             return std::nullopt; // the lawn is not unrolled yet
-        for (int k = 1; k <= 10; ++k)
+        // Flowers overlap on the truck: the child takes the one on top, the highest-numbered.
+        for (int k = 10; k >= 1; --k)
             if (usable(lot.truckDecoration(k)))
                 return std::pair{screenPointOf(lot.truckDecoration(k)),
                                  truck->convertToWorldSpace(lot.siteDecoration(k)->position() +

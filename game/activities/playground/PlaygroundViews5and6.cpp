@@ -361,8 +361,8 @@ void PlayGroundBuilding::view6Began() {
             Sequence::create({DelayTime::create(0.5), ProgressTo::create(4, 100)}));
         view6DriveOn(4, [this] { ShowHintV6(3); });
     }
-    // Flowers stand close together on the truck: the finger takes the lowest-numbered one under
-    // it, the one the hint points at. The decorations ride in while the truck is away; they are the
+    // Flowers stand close together on the truck: of those under the finger it takes the
+    // highest-numbered, drawn on top. The decorations ride in while the truck is away; they are the
     // child's once it is back on the unrolled lawn.
     if (siteRoll(1)->opacity() != kSecondStage)
         return;
@@ -373,7 +373,6 @@ void PlayGroundBuilding::view6Began() {
             TapSound();
             m_dragging = true;
             m_pickedItem = static_cast<int>(k) + 1;
-            return;
         }
     }
 }

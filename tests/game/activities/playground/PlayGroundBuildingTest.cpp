@@ -478,4 +478,81 @@ TEST_F(PlaygroundTest, View5LaysThreeCoatsThenTheRollerFinishesThePath) {
     EXPECT_EQ(WhichTruck, 13);
 }
 
+// Any roll fits any free place, and the hint always leads from the roll on the truck to the
+// first free place; the lawn unrolls only once the truck has taken the empty bed away; the
+// decorations come 1, 2, 3 and then the flowers in any order, each to its own place.
+TEST_F(PlaygroundTest, View6LaysTheLawnFromRollsInAnyOrderThenTheTenDecorations) {
+    open(6);
+    skipJigsaw();
+    waitForHint();
+    PA_Trucks* truck = lot->vehicleLayer(1);
+    // Where the finger lets a thing down: a roll by its foot, 50 points below its middle, on a
+    // place; a decoration about 100 points above its own place (both in the truck's layer).
+    auto onTheTruck = [&](Vec2 inTruck) { return truck->convertToWorldSpace(inTruck); };
+    auto hintFrom = [&] { return lot->hint()->hand()->position(); };
+
+    // A roll let go away from every place goes back onto the truck.
+    Sprite* roll1 = lot->truckRoll(1);
+    drag(onScreen(roll1), scenePoint({800, 600}), 10);
+    EXPECT_EQ(roll1->position(), Vec2(324, 436));
+    EXPECT_EQ(roll1->localZOrder(), -1);
+
+    const int sites[] = {3, 1, 2}; // roll k goes to place sites[k - 1]
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        Sprite* site = lot->siteRoll(sites[k - 1]);
+        drag(onScreen(lot->truckRoll(k)), onTheTruck(site->position() + Vec2{0, 50}), 10);
+        EXPECT_EQ(site->opacity(), PG::kRetired);
+        EXPECT_TRUE(site->isVisible());
+        EXPECT_FALSE(lot->truckRoll(k)->isVisible());
+        if (k < 3) {
+            // From the next roll on the truck to the first place still free.
+            int free = 1;
+            while (lot->siteRoll(free)->isVisible())
+                ++free;
+            EXPECT_LT((hintFrom() - (lot->truckRoll(k + 1)->position() - Vec2{0, 80})).length(),
+                      60.0f);
+        }
+    }
+
+    // While the truck drives off, a tap on a roll unrolls nothing.
+    advance(2);
+    ASSERT_TRUE(vehicleBusy());
+    tap(onScreen(lot->siteRoll(2)));
+    EXPECT_EQ(lot->siteRoll(2)->opacity(), PG::kRetired);
+    EXPECT_EQ(lot->grassBar()->percentage(), 0);
+    advance(3.6);
+    ASSERT_TRUE(lot->rollsDelivered());
+    EXPECT_EQ(truck->position(), Vec2(-900, -130));
+    tap(onScreen(lot->siteRoll(2)));
+    EXPECT_EQ(lot->siteRoll(1)->opacity(), PG::kSecondStage);
+    advance(9.1);
+    EXPECT_EQ(lot->grassBar()->percentage(), 100);
+    waitForHint();
+
+    // Flower 5 does not fit the place of flower 4.
+    drag(onScreen(lot->truckDecoration(1)),
+         onTheTruck(lot->siteDecoration(1)->position() + Vec2{10, 100}), 10);
+    drag(onScreen(lot->truckDecoration(2)),
+         onTheTruck(lot->siteDecoration(2)->position() + Vec2{10, 100}), 10);
+    drag(onScreen(lot->truckDecoration(3)),
+         onTheTruck(lot->siteDecoration(3)->position() + Vec2{10, 100}), 10);
+    drag(onScreen(lot->truckDecoration(5)),
+         onTheTruck(lot->siteDecoration(4)->position() + Vec2{10, 100}), 10);
+    EXPECT_FALSE(lot->siteDecoration(4)->isVisible());
+    EXPECT_TRUE(lot->truckDecoration(5)->isVisible());
+    for (int k : {10, 4, 9, 5, 8, 6, 7}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(progress(), 0);
+        drag(onScreen(lot->truckDecoration(k)),
+             onTheTruck(lot->siteDecoration(k)->position() + Vec2{10, 100}), 10);
+        EXPECT_EQ(lot->siteDecoration(k)->opacity(), PG::kRetired);
+        EXPECT_TRUE(lot->siteDecoration(k)->isVisible());
+    }
+    advance(5.6);
+    EXPECT_EQ(progress(), 7);
+    ASSERT_NE(screen<PetrolView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 9);
+}
+
 } // namespace
