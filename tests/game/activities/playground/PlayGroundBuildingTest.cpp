@@ -506,10 +506,7 @@ TEST_F(PlaygroundTest, View6LaysTheLawnFromRollsInAnyOrderThenTheTenDecorations)
         EXPECT_TRUE(site->isVisible());
         EXPECT_FALSE(lot->truckRoll(k)->isVisible());
         if (k < 3) {
-            // From the next roll on the truck to the first place still free.
-            int free = 1;
-            while (lot->siteRoll(free)->isVisible())
-                ++free;
+            // From the next roll on the truck, which any free place takes.
             EXPECT_LT((hintFrom() - (lot->truckRoll(k + 1)->position() - Vec2{0, 80})).length(),
                       60.0f);
         }
@@ -530,22 +527,20 @@ TEST_F(PlaygroundTest, View6LaysTheLawnFromRollsInAnyOrderThenTheTenDecorations)
     EXPECT_EQ(lot->grassBar()->percentage(), 100);
     waitForHint();
 
-    // Flower 5 does not fit the place of flower 4.
-    drag(onScreen(lot->truckDecoration(1)),
-         onTheTruck(lot->siteDecoration(1)->position() + Vec2{10, 100}), 10);
-    drag(onScreen(lot->truckDecoration(2)),
-         onTheTruck(lot->siteDecoration(2)->position() + Vec2{10, 100}), 10);
-    drag(onScreen(lot->truckDecoration(3)),
-         onTheTruck(lot->siteDecoration(3)->position() + Vec2{10, 100}), 10);
-    drag(onScreen(lot->truckDecoration(5)),
-         onTheTruck(lot->siteDecoration(4)->position() + Vec2{10, 100}), 10);
+    // Decoration `k` let down over the place of decoration `place`.
+    auto bring = [&](int k, int place) {
+        drag(onScreen(lot->truckDecoration(k)),
+             onTheTruck(lot->siteDecoration(place)->position() + Vec2{10, 100}), 10);
+    };
+    for (int k : {1, 2, 3})
+        bring(k, k);
+    bring(5, 4); // flower 5 does not fit the place of flower 4
     EXPECT_FALSE(lot->siteDecoration(4)->isVisible());
     EXPECT_TRUE(lot->truckDecoration(5)->isVisible());
     for (int k : {10, 4, 9, 5, 8, 6, 7}) {
         SCOPED_TRACE(k);
         EXPECT_EQ(progress(), 0);
-        drag(onScreen(lot->truckDecoration(k)),
-             onTheTruck(lot->siteDecoration(k)->position() + Vec2{10, 100}), 10);
+        bring(k, k);
         EXPECT_EQ(lot->siteDecoration(k)->opacity(), PG::kRetired);
         EXPECT_TRUE(lot->siteDecoration(k)->isVisible());
     }
