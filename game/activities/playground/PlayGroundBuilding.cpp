@@ -158,16 +158,49 @@ void PlayGroundBuilding::OpenPetrolView() {
 
 // --- accessors -----------------------------------------------------------------------------------
 
+namespace {
+
+// Thing k (counted from 1) of `things`, or null outside 1 to its size.
+template <typename T, size_t N> T* numbered(const std::array<T*, N>& things, int k) {
+    return k >= 1 && static_cast<size_t>(k) <= N ? things[static_cast<size_t>(k - 1)] : nullptr;
+}
+
+} // namespace
+
 PA_Trucks* PlayGroundBuilding::vehicleLayer(int k) const {
-    return k >= 1 && k <= 3 ? m_vehicleLayers[static_cast<size_t>(k - 1)] : nullptr;
+    return numbered(m_vehicleLayers, k);
 }
 
 Sprite* PlayGroundBuilding::siteItem(int k) const {
-    return k >= 1 && k <= 6 ? m_siteItems[static_cast<size_t>(k - 1)] : nullptr;
+    return numbered(m_siteItems, k);
 }
 
 Sprite* PlayGroundBuilding::roadPart(int k) const {
-    return k >= 1 && k <= 2 ? m_roadParts[static_cast<size_t>(k - 1)] : nullptr;
+    return numbered(m_roadParts, k);
+}
+
+Sprite* PlayGroundBuilding::roadCoat(int k) const {
+    return numbered(m_roadCoats, k);
+}
+
+ProgressBar* PlayGroundBuilding::truckLoad(int k) const {
+    return numbered(m_truckLoads, k);
+}
+
+Sprite* PlayGroundBuilding::truckRoll(int k) const {
+    return numbered(m_truckRolls, k);
+}
+
+Sprite* PlayGroundBuilding::siteRoll(int k) const {
+    return numbered(m_siteRolls, k);
+}
+
+Sprite* PlayGroundBuilding::truckDecoration(int k) const {
+    return numbered(m_truckDecorations, k);
+}
+
+Sprite* PlayGroundBuilding::siteDecoration(int k) const {
+    return numbered(m_siteDecorations, k);
 }
 
 bool PlayGroundBuilding::stepDone(int k) const {
@@ -227,9 +260,10 @@ void PlayGroundBuilding::celebrate(float delay) {
     m_hint->Particle({512, 384}, delay, true);
 }
 
-void PlayGroundBuilding::spinWheels(std::initializer_list<int> slots, double period) {
+void PlayGroundBuilding::spinWheels(std::initializer_list<int> slots, double period,
+                                    float degrees) {
     for (int slot : slots)
-        spinForever(part(slot), period);
+        spinForever(part(slot), period, degrees);
 }
 
 void PlayGroundBuilding::stopParts(std::initializer_list<int> slots) {

@@ -22,6 +22,7 @@
 
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
 
 #include <array>
@@ -84,6 +85,23 @@ public:
     engine::Sprite* siteItem(int k) const;
     // Path-bed piece k (1 or 2) of view 4, or null.
     engine::Sprite* roadPart(int k) const;
+    // View 5: path coat k (1 to 3: sand, cement, reinforcement), tipper load k (1 to 3), or
+    // null; the finished path (views 5 and 6) and the sand's front edge.
+    engine::Sprite* roadCoat(int k) const;
+    engine::ProgressBar* truckLoad(int k) const;
+    engine::Sprite* finishedRoad() const { return m_finishedRoad; }
+    engine::Sprite* sandFront() const { return m_sandFront; }
+    // View 5: the tipper's trips done, 0 to 2 (the third sets tipperDone instead).
+    int tripCount() const { return m_tripCount; }
+    // View 6: grass roll k (1 to 3) on the truck and its place on the lot, decoration k (1 to
+    // 10) on the truck and its place on the lot, or null; the lawn.
+    engine::Sprite* truckRoll(int k) const;
+    engine::Sprite* siteRoll(int k) const;
+    engine::Sprite* truckDecoration(int k) const;
+    engine::Sprite* siteDecoration(int k) const;
+    engine::ProgressBar* grassBar() const { return m_grassBar; }
+    // View 6: the truck has taken the rolls away and the lawn may be unrolled.
+    bool rollsDelivered() const { return m_rollsDelivered; }
     engine::Sprite* grassStrip() const { return m_grassStrip; }
     engine::ParticleSystem* siteParticle() const { return m_siteParticle; }
     // View 1: whether tap step k (1 to 5) has been taken; false for any other number.
@@ -137,8 +155,8 @@ private:
     // The dust at `at`, started again.
     void dustAt(engine::Vec2 at);
     void celebrate(float delay);
-    // Part slots of the view's vehicle that turn by 360 degrees every `period` seconds, forever.
-    void spinWheels(std::initializer_list<int> slots, double period);
+    // Part slots of the view's vehicle that turn by `degrees` every `period` seconds, forever.
+    void spinWheels(std::initializer_list<int> slots, double period, float degrees = 360);
     // Stops every action of those part slots.
     void stopParts(std::initializer_list<int> slots);
     // The end of a view, as an action: stops the part slots, starts the celebration after
@@ -153,12 +171,25 @@ private:
     void setUPView2();
     void setUPView3();
     void setUPView4();
+    void setUPView5();
+    void setUPView6();
     void view1Began();
     void view2Began();
     void view2Moved();
     void view2Ended();
     void view3Began();
     void view4Began();
+    void view5Began();
+    void view5Trip(int trip);
+    void view5Roll();
+    void view6Began();
+    void view6Moved();
+    void view6Ended();
+    void ShowHintV6(int kind);
+    void view6PlaceRoll(size_t site);
+    void view6PlaceDecoration();
+    // The delivery truck drives on by (950, 0) over 5 s with turning wheels, then `arrived`.
+    void view6DriveOn(float wait, std::function<void()> arrived);
     void ShowHintV2(int kind);
     void view1Drive(float wait, engine::Vec2 by, float seconds, std::function<void()> arrived);
 
@@ -187,4 +218,18 @@ private:
     engine::Sprite* m_grassStrip = nullptr;
     engine::Sprite* m_grassPile = nullptr;
     std::array<engine::Sprite*, 2> m_roadParts{};
+    std::array<engine::Sprite*, 3> m_roadCoats{};
+    std::array<engine::ProgressBar*, 3> m_truckLoads{};
+    std::array<engine::ParticleSystem*, 3> m_loadParticles{};
+    engine::Sprite* m_sandFront = nullptr;
+    engine::Sprite* m_finishedRoad = nullptr;
+    int m_tripCount = 0;
+    engine::ProgressBar* m_grassBar = nullptr;
+    std::array<engine::Sprite*, 3> m_truckRolls{};
+    std::array<engine::Sprite*, 3> m_siteRolls{};
+    bool m_draggingRoll = false;
+    int m_pickedRoll = 1;
+    bool m_rollsDelivered = false;
+    std::array<engine::Sprite*, 10> m_truckDecorations{};
+    std::array<engine::Sprite*, 10> m_siteDecorations{};
 };

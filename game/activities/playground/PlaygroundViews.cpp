@@ -11,6 +11,8 @@ const std::array<PlayGroundBuilding::ViewRow, PlayGroundBuilding::kViews>
     /* 2 */ {&PlayGroundBuilding::setUPView2, &PlayGroundBuilding::view2Began, &PlayGroundBuilding::view2Moved, &PlayGroundBuilding::view2Ended},
     /* 3 */ {&PlayGroundBuilding::setUPView3, &PlayGroundBuilding::view3Began},
     /* 4 */ {&PlayGroundBuilding::setUPView4, &PlayGroundBuilding::view4Began},
-    /* 5 to 8: not part of this build yet */
+    /* 5 */ {&PlayGroundBuilding::setUPView5, &PlayGroundBuilding::view5Began},
+    /* 6 */ {&PlayGroundBuilding::setUPView6, &PlayGroundBuilding::view6Began, &PlayGroundBuilding::view6Moved, &PlayGroundBuilding::view6Ended},
+    /* 7 and 8: not part of this build yet */
 }};
 // clang-format on

@@ -96,11 +96,11 @@ TEST_F(PlaygroundTest, AViewOutsideTheEightBuildsOnlyTheFrameAndAnswersOnlyTheMe
 }
 
 TEST_F(PlaygroundTest, AViewNotBuiltYetHasNoScene) {
-    for (int view : {5, 8}) {
+    for (int view : {7, 8}) {
         PlayGroundVar = view;
         EXPECT_EQ(PlayGroundBuilding::createScene(), nullptr) << view;
     }
-    for (int view : {1, 4}) {
+    for (int view : {1, 6}) {
         PlayGroundVar = view;
         EXPECT_NE(PlayGroundBuilding::createScene(), nullptr) << view;
     }
@@ -411,6 +411,143 @@ TEST_F(PlaygroundTest, View4DigsTheRightHandPieceFirstThenTheLeftHandOne) {
     EXPECT_EQ(progress(), 5);
     EXPECT_NE(screen<TruckWashView>(), nullptr);
     EXPECT_EQ(WhichTruck, 4);
+}
+
+// --- views 5 and 6 ----------------------------------------------------------------------------
+
+// The tipper's three trips lay sand, cement and reinforcement in that order; the wash between
+// them shows the tipper and pops back, the jigsaw after it the roller, and only the roller that
+// has driven in after the last trip finishes the path.
+TEST_F(PlaygroundTest, View5LaysThreeCoatsThenTheRollerFinishesThePath) {
+    open(5);
+    skipJigsaw();
+    waitForHint();
+    // A point of the lot's left strip, inside the window-sized box of the parked roller.
+    const Vec2 leftStrip = scenePoint({-100, 300});
+    PA_Trucks* roller = lot->vehicleLayer(2);
+    const Vec2 rollerParked = roller->position();
+    for (int trip = 1; trip <= 3; ++trip) {
+        SCOPED_TRACE(trip);
+        tapHand();
+        EXPECT_TRUE(vehicleBusy());
+        tap(leftStrip); // the roller is refused while the tipper works
+        EXPECT_EQ(roller->opacity(), PG::kUsable);
+        EXPECT_EQ(roller->numberOfRunningActions(), trip == 3 ? 1u : 0u);
+        advance(5.1);
+        for (int coat = 1; coat <= 3; ++coat)
+            EXPECT_EQ(lot->roadCoat(coat)->opacity(), coat <= trip ? PG::kUsable : 0) << coat;
+        EXPECT_EQ(lot->truckLoad(trip)->percentage(), 0);
+        if (trip < 3) {
+            waitForHint();
+            EXPECT_EQ(lot->tripCount(), trip);
+            EXPECT_EQ(lot->truckLoad(trip + 1)->percentage(), 100); // the next load is on board
+        }
+    }
+    EXPECT_EQ(lot->tipperDone, 0);
+    advance(3);
+    ASSERT_NE(screen<TruckWashView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 16);
+    EXPECT_NE(lot->tipperDone, 0);
+    director().popScene();
+    frames(1);
+    advance(3.1);
+    ASSERT_NE(screen<JigsawView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 13);
+    director().popScene();
+    frames(1);
+    advance(4.1);
+    EXPECT_EQ(roller->position(), rollerParked + Vec2(800, 0));
+    ASSERT_TRUE(hintShown());
+
+    // The tipper, parked off to the left, takes no fourth trip.
+    const Vec2 tipperAway = lot->vehicleLayer(1)->position();
+    tap(leftStrip);
+    EXPECT_FALSE(vehicleBusy());
+    EXPECT_EQ(lot->vehicleLayer(1)->position(), tipperAway);
+
+    tapHand();
+    EXPECT_EQ(roller->opacity(), PG::kRetired);
+    advance(6.1);
+    EXPECT_EQ(lot->finishedRoad()->opacity(), PG::kUsable);
+    EXPECT_EQ(lot->sandFront()->opacity(), 0);
+    EXPECT_EQ(lot->roadPart(1)->opacity(), 0);
+    EXPECT_EQ(progress(), 0);
+    advance(8);
+    EXPECT_EQ(progress(), 6);
+    ASSERT_NE(screen<PetrolView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 13);
+}
+
+// Any roll fits any free place, and the hint always leads from the roll on the truck to the
+// first free place; the lawn unrolls only once the truck has taken the empty bed away; the
+// decorations come 1, 2, 3 and then the flowers in any order, each to its own place.
+TEST_F(PlaygroundTest, View6LaysTheLawnFromRollsInAnyOrderThenTheTenDecorations) {
+    open(6);
+    skipJigsaw();
+    waitForHint();
+    PA_Trucks* truck = lot->vehicleLayer(1);
+    // Where the finger lets a thing down: a roll by its foot, 50 points below its middle, on a
+    // place; a decoration about 100 points above its own place (both in the truck's layer).
+    auto onTheTruck = [&](Vec2 inTruck) { return truck->convertToWorldSpace(inTruck); };
+    auto hintFrom = [&] { return lot->hint()->hand()->position(); };
+
+    // A roll let go away from every place goes back onto the truck.
+    Sprite* roll1 = lot->truckRoll(1);
+    drag(onScreen(roll1), scenePoint({800, 600}), 10);
+    EXPECT_EQ(roll1->position(), Vec2(324, 436));
+    EXPECT_EQ(roll1->localZOrder(), -1);
+
+    const int sites[] = {3, 1, 2}; // roll k goes to place sites[k - 1]
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        Sprite* site = lot->siteRoll(sites[k - 1]);
+        drag(onScreen(lot->truckRoll(k)), onTheTruck(site->position() + Vec2{0, 50}), 10);
+        EXPECT_EQ(site->opacity(), PG::kRetired);
+        EXPECT_TRUE(site->isVisible());
+        EXPECT_FALSE(lot->truckRoll(k)->isVisible());
+        if (k < 3) {
+            // From the next roll on the truck, which any free place takes.
+            EXPECT_LT((hintFrom() - (lot->truckRoll(k + 1)->position() - Vec2{0, 80})).length(),
+                      60.0f);
+        }
+    }
+
+    // While the truck drives off, a tap on a roll unrolls nothing.
+    advance(2);
+    ASSERT_TRUE(vehicleBusy());
+    tap(onScreen(lot->siteRoll(2)));
+    EXPECT_EQ(lot->siteRoll(2)->opacity(), PG::kRetired);
+    EXPECT_EQ(lot->grassBar()->percentage(), 0);
+    advance(3.6);
+    ASSERT_TRUE(lot->rollsDelivered());
+    EXPECT_EQ(truck->position(), Vec2(-900, -130));
+    tap(onScreen(lot->siteRoll(2)));
+    EXPECT_EQ(lot->siteRoll(1)->opacity(), PG::kSecondStage);
+    advance(9.1);
+    EXPECT_EQ(lot->grassBar()->percentage(), 100);
+    waitForHint();
+
+    // Decoration `k` let down over the place of decoration `place`.
+    auto bring = [&](int k, int place) {
+        drag(onScreen(lot->truckDecoration(k)),
+             onTheTruck(lot->siteDecoration(place)->position() + Vec2{10, 100}), 10);
+    };
+    for (int k : {1, 2, 3})
+        bring(k, k);
+    bring(5, 4); // flower 5 does not fit the place of flower 4
+    EXPECT_FALSE(lot->siteDecoration(4)->isVisible());
+    EXPECT_TRUE(lot->truckDecoration(5)->isVisible());
+    for (int k : {10, 4, 9, 5, 8, 6, 7}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(progress(), 0);
+        bring(k, k);
+        EXPECT_EQ(lot->siteDecoration(k)->opacity(), PG::kRetired);
+        EXPECT_TRUE(lot->siteDecoration(k)->isVisible());
+    }
+    advance(5.6);
+    EXPECT_EQ(progress(), 7);
+    ASSERT_NE(screen<PetrolView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 9);
 }
 
 } // namespace
