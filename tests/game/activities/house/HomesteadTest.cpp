@@ -82,11 +82,11 @@ TEST_F(HouseTest, AViewOutsideTheHouseBuildsOnlyTheFrameAndStillPushesTheJigsaw)
 // A house view that this build cannot play yet is not opened at all: the menus then keep the
 // child on the sub-level screen instead of a scene with nothing to do.
 TEST_F(HouseTest, AViewNotBuiltYetHasNoScene) {
-    for (int view : {5, 16}) {
+    for (int view : {9, 16}) {
         HSV_WhichView = view;
         EXPECT_EQ(Homestead::createScene(), nullptr) << view;
     }
-    HSV_WhichView = 4;
+    HSV_WhichView = 8;
     EXPECT_NE(Homestead::createScene(), nullptr);
 }
 
