@@ -28,6 +28,9 @@ constexpr int kTipper = 16;
 constexpr int kTipperBody = 3;
 constexpr int kTipperWheels[] = {6, 7, 8};
 constexpr size_t kTipperLoad = 0;
+// How far the load sinks in the body as it pours out: its top goes from above the rim to
+// below it.
+constexpr float kLoadSinks = 60;
 
 // View 6: the compactor, the excavator with a vibrating plate on its arm.
 constexpr int kCompactor = 6;
@@ -100,6 +103,10 @@ float Homestead::view5Began() {
             CallFunc::create([this] { m_siteParticle->stopSystem(); }),
             RotateTo::create(2, 0),
         }));
+    // The load sinks below the body's rim while it pours out, so the emptied body does not
+    // still show its heap when it comes down.
+    m_truckItems[kTipperLoad]->runAction(
+        Sequence::create({DelayTime::create(1), MoveBy::create(7, {0, -kLoadSinks})}));
     // The first sand lands a second after it starts to pour: the heap rises only then.
     m_targets[kPitSand]->runAction(Sequence::create({DelayTime::create(2), ScaleTo::create(6, 1)}));
     finishAfter(10);

@@ -417,6 +417,8 @@ TEST_F(HouseTest, View5TheTipperBacksInMirroredAndTheSandRisesOnlyAfterItStartsT
         EXPECT_EQ(pouring->isActive(), m.pouring) << m.at << " s";
         EXPECT_NEAR(sand->scaleY(), m.sandHeight, 0.01) << m.at << " s";
     }
+    EXPECT_FLOAT_EQ(house->truckItems()[0]->position().y, 131 - 60)
+        << "the poured load has sunk below the body's rim";
     EXPECT_LT(progress(), 6);
     advance(tapped + 10.05 - director().gameTime());
     EXPECT_EQ(part(16, 3)->rotation(), 0.0f) << "the body is down again";
