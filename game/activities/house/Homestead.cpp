@@ -271,8 +271,12 @@ void Homestead::driveInAnimated(Node* root, int animatedSlot, int hintSlot, Vec2
             [this, hintSlot, hintOffset] { blinkAt(worldPositionOf(part(hintSlot)), hintOffset); });
 }
 
-void Homestead::driveToNextStop(Node* root, int done, int animatedSlot,
-                                std::function<void()> arrived) {
+void Homestead::moveOnFromStop(Node* root, int done, int animatedSlot,
+                               std::function<void()> arrived) {
+    if (done == static_cast<int>(m_waypoints.size())) {
+        viewComplete();
+        return;
+    }
     Sprite* animated = part(animatedSlot);
     animateForever(animated, m_vehicles->partAnimation(m_vehicleNumber), kDriveTag);
     std::vector<Ref<Action>> moves;

@@ -138,12 +138,13 @@ private:
     // `hintSlot`, moved by `hintOffset`.
     void driveInAnimated(engine::Node* root, int animatedSlot, int hintSlot,
                          engine::Vec2 hintOffset = {}, double seconds = driveTime);
-    // Views that work along a row of stops: after stop `done` (1 to 7) of eight, the vehicle's
-    // `animatedSlot` runs its part animation while `root` drives on to the next stop (after
-    // the fourth, to the far end of the second row and back to its first stop), and then
-    // `arrived` runs with the animation stopped.
-    void driveToNextStop(engine::Node* root, int done, int animatedSlot,
-                         std::function<void()> arrived);
+    // Views that work along two rows of four stops, after the work at stop `done` (1 to 8):
+    // after the last stop the view is complete; otherwise the vehicle's `animatedSlot` runs its
+    // part animation while `root` drives on to the next stop (after the fourth, to the far end
+    // of the second row and back to its first stop), and then `arrived` shows the next hint
+    // with the animation stopped.
+    void moveOnFromStop(engine::Node* root, int done, int animatedSlot,
+                        std::function<void()> arrived);
     // Runs forever on `node`: rotate-by 360 degrees in 0.5 s, tagged as a drive action.
     static void spin(engine::Node* node);
     // Shakes `node` forever, 10 points up and back every 0.2 s; returns where it rests.

@@ -192,12 +192,8 @@ void Homestead::view7HoleDug() {
     audio().stopEffect(m_actionSoundId);
     holeParticle(hole)->stopSystem();
     part(kTrencherDrill)->stopAllActionsByTag(kDriveTag);
-    if (hole == kStops) {
-        viewComplete();
-        return;
-    }
-    driveToNextStop(m_vehicles->holder(kTrencher), hole, kTrencherTracks,
-                    [this] { blinkAt(worldPositionOf(part(kTrencherDrill)), kDrillTipOffset); });
+    moveOnFromStop(m_vehicles->holder(kTrencher), hole, kTrencherTracks,
+                   [this] { blinkAt(worldPositionOf(part(kTrencherDrill)), kDrillTipOffset); });
 }
 
 // --- view 8: setting eight pillars -----------------------------------------------------------
@@ -239,11 +235,7 @@ float Homestead::view8Began() {
 void Homestead::view8PillarSet() {
     const int pillar = m_stepCount;
     audio().stopEffect(m_actionSoundId);
-    if (pillar == kStops) {
-        viewComplete();
-        return;
-    }
-    driveToNextStop(m_vehicles->holder(kPileDriver), pillar, kPileDriverTracks, [this] {
+    moveOnFromStop(m_vehicles->holder(kPileDriver), pillar, kPileDriverTracks, [this] {
         // A new pile stands ready under the hammer.
         part(kPile)->setVisible(true);
         blinkAt(worldPositionOf(part(kPile)));
