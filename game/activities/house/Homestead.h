@@ -42,7 +42,7 @@ public:
     // The action tag of a vehicle's moving parts while it drives in.
     static constexpr int kDriveTag = 1010;
 
-    // A scene holding one Homestead for HSV_WhichView; null while that view (5 to 16) is not
+    // A scene holding one Homestead for HSV_WhichView; null while that view (9 to 16) is not
     // part of this build yet, so the menus keep the child on the views that can be played.
     static engine::Ref<engine::Scene> createScene();
     // Whether a house view can be played in this build: its row in the table of views has a
@@ -68,9 +68,11 @@ public:
     int stepCount() const { return m_stepCount; }
     const std::vector<engine::Sprite*>& targets() const { return m_targets; }
     // View 1: items 0 to 3 are the logs loaded on the truck, in loading order, 4 the log in
-    // the crane's grab, 5 the grab's front jaw drawn over it.
+    // the crane's grab, 5 the grab's front jaw drawn over it. View 5: item 0 is the sand in
+    // the tipper's body.
     const std::vector<engine::Sprite*>& truckItems() const { return m_truckItems; }
     const std::vector<engine::Vec2>& secondWaypoints() const { return m_secondWaypoints; }
+    // Where the view's vehicle drives to, in order.
     const std::vector<engine::Vec2>& waypoints() const { return m_waypoints; }
     // View 7: the digging particles of hole `hole` (1 to 8), or null.
     engine::ParticleSystem* holeParticle(int hole) const;
