@@ -73,7 +73,7 @@ struct Timing {
 Timing timingOf(int view) {
     switch (view) {
     case 1:
-        return {4, 2.5, 2.3}; // the log in the grab; from the fourth tap: the truck leaving
+        return {4, 2.5, 4.8}; // the log in the grab; from the fourth tap: the truck leaving
     case 2:
         return {1, 2.0, 3.8};
     case 3:
