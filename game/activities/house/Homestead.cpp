@@ -258,18 +258,56 @@ void Homestead::smallBurstAt(Vec2 worldPoint) {
     m_hint->Particle(hintPoint(worldPoint), 0, false);
 }
 
-void Homestead::addSiteParticle(const char* file, Vec2 at) {
+void Homestead::addSiteParticle(const char* file, Vec2 at, int zOrder) {
     m_siteParticle =
-        addStoppedParticle(m_viewLayers[static_cast<size_t>(currentView() - 1)], file, at, 1);
+        addStoppedParticle(m_viewLayers[static_cast<size_t>(currentView() - 1)], file, at, zOrder);
 }
 
-void Homestead::driveInAnimated(Node* root, int animatedSlot, int hintSlot) {
+void Homestead::driveInAnimated(Node* root, int animatedSlot, int hintSlot, Vec2 hintOffset,
+                                double seconds) {
     Sprite* animated = part(animatedSlot);
     animateForever(animated, m_vehicles->partAnimation(m_vehicleNumber), kDriveTag);
-    driveIn(root, m_waypoints[0], driveTime, {animated}, kDriveTag,
-            [this, hintSlot] { blinkAt(worldPositionOf(part(hintSlot))); });
+    driveIn(root, m_waypoints[0], seconds, {animated}, kDriveTag,
+            [this, hintSlot, hintOffset] { blinkAt(worldPositionOf(part(hintSlot)), hintOffset); });
+}
+
+void Homestead::moveOnFromStop(Node* root, int done, int animatedSlot,
+                               std::function<void()> arrived) {
+    if (done == static_cast<int>(m_waypoints.size())) {
+        viewComplete();
+        return;
+    }
+    Sprite* animated = part(animatedSlot);
+    animateForever(animated, m_vehicles->partAnimation(m_vehicleNumber), kDriveTag);
+    std::vector<Ref<Action>> moves;
+    if (done == 4) {
+        // The first row is done: the vehicle backs along the second row to its far end and
+        // comes forward to the row's first stop.
+        moves.push_back(MoveTo::create(1, m_waypoints[7]));
+        moves.push_back(MoveTo::create(3, m_waypoints[4]));
+    } else {
+        moves.push_back(MoveTo::create(1, m_waypoints[static_cast<size_t>(done)]));
+    }
+    moves.push_back(CallFunc::create([animated, arrived = std::move(arrived)] {
+        animated->stopAllActionsByTag(kDriveTag);
+        arrived();
+    }));
+    root->runAction(Sequence::create(std::move(moves)));
+}
+
+ParticleSystem* Homestead::holeParticle(int hole) const {
+    if (hole < 1 || hole > static_cast<int>(m_holeParticles.size()))
+        return nullptr;
+    return m_holeParticles[static_cast<size_t>(hole - 1)];
 }
 
 void Homestead::spin(Node* node) {
     spinForever(node, 0.5, 360, kDriveTag);
+}
+
+Vec2 Homestead::vibrate(Node* node) {
+    const Vec2 rest = node->position();
+    node->runAction(RepeatForever::create(
+        Sequence::create({MoveTo::create(0.1, rest + Vec2{0, 10}), MoveTo::create(0.1, rest)})));
+    return rest;
 }

@@ -42,7 +42,7 @@ public:
     // The action tag of a vehicle's moving parts while it drives in.
     static constexpr int kDriveTag = 1010;
 
-    // A scene holding one Homestead for HSV_WhichView; null while that view (5 to 16) is not
+    // A scene holding one Homestead for HSV_WhichView; null while that view (9 to 16) is not
     // part of this build yet, so the menus keep the child on the views that can be played.
     static engine::Ref<engine::Scene> createScene();
     // Whether a house view can be played in this build: its row in the table of views has a
@@ -68,9 +68,15 @@ public:
     int stepCount() const { return m_stepCount; }
     const std::vector<engine::Sprite*>& targets() const { return m_targets; }
     // View 1: items 0 to 3 are the logs loaded on the truck, in loading order, 4 the log in
-    // the crane's grab, 5 the grab's front jaw drawn over it.
+    // the crane's grab, 5 the grab's front jaw drawn over it. View 5: item 0 is the sand in
+    // the tipper's body.
     const std::vector<engine::Sprite*>& truckItems() const { return m_truckItems; }
     const std::vector<engine::Vec2>& secondWaypoints() const { return m_secondWaypoints; }
+    // Where the view's vehicle drives to, in order.
+    const std::vector<engine::Vec2>& waypoints() const { return m_waypoints; }
+    // View 7: the digging particles of hole `hole` (1 to 8), or null.
+    engine::ParticleSystem* holeParticle(int hole) const;
+    engine::ParticleSystem* siteParticle() const { return m_siteParticle; }
     engine::Sprite* touchGate() const { return m_touchGate; }
     engine::Sprite* menuTab() const { return m_menuTab; }
     ExitPopup* popup() const { return m_popup; }
@@ -127,14 +133,24 @@ private:
     // The end of a view: `seconds` from now `tidyUp` (stopping the step's sounds and loops),
     // then viewComplete.
     void finishAfter(float seconds, std::function<void()> tidyUp = {});
-    // The view's working particles, stopped, on the view layer at z-order 1.
-    void addSiteParticle(const char* file, engine::Vec2 at);
+    // The view's working particles, stopped, on the view layer.
+    void addSiteParticle(const char* file, engine::Vec2 at, int zOrder = 1);
     // The drive-in of a vehicle that runs its part animation on `animatedSlot` while it drives
-    // to the first waypoint in driveTime; on arrival the animation stops and the hint blinks at
-    // `hintSlot`.
-    void driveInAnimated(engine::Node* root, int animatedSlot, int hintSlot);
+    // to the first waypoint in `seconds`; on arrival the animation stops and the hint blinks at
+    // `hintSlot`, moved by `hintOffset`.
+    void driveInAnimated(engine::Node* root, int animatedSlot, int hintSlot,
+                         engine::Vec2 hintOffset = {}, double seconds = driveTime);
+    // Views that work along two rows of four stops, after the work at stop `done` (1 to 8):
+    // after the last stop the view is complete; otherwise the vehicle's `animatedSlot` runs its
+    // part animation while `root` drives on to the next stop (after the fourth, to the far end
+    // of the second row and back to its first stop), and then `arrived` shows the next hint
+    // with the animation stopped.
+    void moveOnFromStop(engine::Node* root, int done, int animatedSlot,
+                        std::function<void()> arrived);
     // Runs forever on `node`: rotate-by 360 degrees in 0.5 s, tagged as a drive action.
     static void spin(engine::Node* node);
+    // Shakes `node` forever, 10 points up and back every 0.2 s; returns where it rests.
+    static engine::Vec2 vibrate(engine::Node* node);
 
     // The views: their set-up and their branches of the touch handlers (rows of the table).
     void setUPView1();
@@ -146,6 +162,16 @@ private:
     float view3Began();
     float view4Began();
     void view1Loaded();
+    void setUPView5();
+    void setUPView6();
+    void setUPView7();
+    void setUPView8();
+    float view5Began();
+    float view6Began();
+    float view7Began();
+    float view8Began();
+    void view7HoleDug();
+    void view8PillarSet();
 
     std::array<engine::Layer*, kViews> m_viewLayers{};
     engine::Sprite* m_background = nullptr;
@@ -160,6 +186,8 @@ private:
     std::vector<engine::Sprite*> m_targets;
     std::vector<engine::Sprite*> m_truckItems;
     engine::ParticleSystem* m_siteParticle = nullptr;
+    // View 7: hole k's particles are at index k - 1.
+    std::array<engine::ParticleSystem*, 8> m_holeParticles{};
     engine::ProgressBar* m_grassBar = nullptr;
     engine::Sprite* m_dragProxy = nullptr;
     engine::Sprite* m_touchGate = nullptr;

@@ -10,6 +10,10 @@ const std::array<Homestead::ViewRow, Homestead::kViews> Homestead::kViewRows = {
     /* 2 */ {&Homestead::setUPView2, &Homestead::view2Began},
     /* 3 */ {&Homestead::setUPView3, &Homestead::view3Began},
     /* 4 */ {&Homestead::setUPView4, &Homestead::view4Began},
-    /* 5 to 16: not part of this build yet */
+    /* 5 */ {&Homestead::setUPView5, &Homestead::view5Began},
+    /* 6 */ {&Homestead::setUPView6, &Homestead::view6Began},
+    /* 7 */ {&Homestead::setUPView7, &Homestead::view7Began},
+    /* 8 */ {&Homestead::setUPView8, &Homestead::view8Began},
+    /* 9 to 16: not part of this build yet */
 }};
 // clang-format on

@@ -128,9 +128,7 @@ float Homestead::view2Began() {
     if (!startTapStep())
         return -1;
     Sprite* hammer = part(6);
-    const Vec2 rest = hammer->position();
-    hammer->runAction(RepeatForever::create(
-        Sequence::create({MoveTo::create(0.1, rest + Vec2{0, 10}), MoveTo::create(0.1, rest)})));
+    const Vec2 rest = vibrate(hammer);
     m_actionSoundId = audio().playEffect("h2_hydro_hammer_action_1.mp3", true);
     m_targets[0]->runAction(FadeTo::create(4, 0));
     m_targets[1]->runAction(FadeTo::create(4, 255));

@@ -11,6 +11,8 @@
 #include "game/vehicles/PA_Trucks.h"
 #include "tests/game/support/GameTest.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace engine;
@@ -82,11 +84,11 @@ TEST_F(HouseTest, AViewOutsideTheHouseBuildsOnlyTheFrameAndStillPushesTheJigsaw)
 // A house view that this build cannot play yet is not opened at all: the menus then keep the
 // child on the sub-level screen instead of a scene with nothing to do.
 TEST_F(HouseTest, AViewNotBuiltYetHasNoScene) {
-    for (int view : {5, 16}) {
+    for (int view : {9, 16}) {
         HSV_WhichView = view;
         EXPECT_EQ(Homestead::createScene(), nullptr) << view;
     }
-    HSV_WhichView = 4;
+    HSV_WhichView = 8;
     EXPECT_NE(Homestead::createScene(), nullptr);
 }
 
@@ -161,10 +163,14 @@ TEST_F(HouseTest, TheHandIsDrawnOnThePartItPointsAtInsideTheWindow) {
         int vehicle;
         int slot;
         Vec2 offset; // in the scene layer's design points
-        bool lifted; // the spot is too near the bottom edge for the whole hand
+        // How far the hand is lifted at least where the spot is too near the bottom edge for
+        // the whole hand; 0 where it is not lifted.
+        float lift;
     };
-    for (const Case& c : {Case{1, 1, 5, {}, false}, Case{2, 2, 6, {}, false},
-                          Case{3, 3, 2, {100, -80}, true}, Case{4, 4, 6, {}, false}}) {
+    for (const Case& c :
+         {Case{1, 1, 5, {}, 0}, Case{2, 2, 6, {}, 0}, Case{3, 3, 2, {100, -80}, 50},
+          Case{4, 4, 6, {}, 0}, Case{5, 16, 3, {-150, 50}, 20}, Case{6, 6, 6, {0, -20}, 0},
+          Case{7, 7, 7, {0, -100}, 0}, Case{8, 8, 5, {}, 0}}) {
         SCOPED_TRACE(c.view);
         open(c.view);
         skipJigsaw();
@@ -176,8 +182,8 @@ TEST_F(HouseTest, TheHandIsDrawnOnThePartItPointsAtInsideTheWindow) {
         const Sprite* hand = house->hint()->hand();
         const Vec2 fingertip = hand->parent()->convertToWorldSpace(hand->position());
         EXPECT_NEAR(fingertip.x, pointedAt.x, 0.5f);
-        if (c.lifted)
-            EXPECT_GT(fingertip.y, pointedAt.y + 50);
+        if (c.lift > 0)
+            EXPECT_GT(fingertip.y, pointedAt.y + c.lift);
         else
             EXPECT_NEAR(fingertip.y, pointedAt.y, 0.5f);
 
@@ -204,8 +210,10 @@ TEST_F(HouseTest, EachViewUnlocksTheNextAndSendsItsVehicleToItsMiniGame) {
         double lastTapToMiniGame; // seconds
         bool fuel;
     };
-    for (const Case& c : {Case{1, 1, 4, 3 + 2 + 1, true}, Case{2, 2, 1, 4 + 1, false},
-                          Case{3, 3, 1, 25 + 1, true}, Case{4, 4, 1, 10 + 1, false}}) {
+    for (const Case& c :
+         {Case{1, 1, 4, 3 + 2 + 1, true}, Case{2, 2, 1, 4 + 1, false}, Case{3, 3, 1, 25 + 1, true},
+          Case{4, 4, 1, 10 + 1, false}, Case{5, 16, 1, 10 + 1, false}, Case{6, 6, 1, 6 + 1, false},
+          Case{7, 7, 8, 4 + 1, true}, Case{8, 8, 8, 2 + 1, false}}) {
         SCOPED_TRACE(c.view);
         store().setInt("BuildGameView1", c.view);
         open(c.view);
@@ -380,6 +388,145 @@ TEST_F(HouseTest, View4TheHoleDarkensInStepsAndKeeps250ForItsLastHalfSecond) {
     }
     advance(0.2);
     EXPECT_EQ(progress(), 5);
+}
+
+// --- views 5 to 8 --------------------------------------------------------------------------
+
+TEST_F(HouseTest, View5TheTipperBacksInMirroredAndTheSandRisesOnlyAfterItStartsToFall) {
+    open(5);
+    Layer* tipper = house->vehicles()->holder(16);
+    EXPECT_EQ(tipper->scaleX(), -1.0f);
+    EXPECT_LT(tipper->position().x, -1000) << "it waits off the left edge";
+    EXPECT_EQ(tipper->position().y, -130);
+    skipJigsaw();
+    waitForHint();
+    EXPECT_EQ(tipper->position(), house->waypoints()[0]);
+    const Sprite* sand = house->targets()[1];
+    const ParticleSystem* pouring = house->siteParticle();
+    tapHand();
+    const double tapped = director().gameTime();
+    struct Moment {
+        double at; // seconds after the tap
+        bool pouring;
+        float sandHeight; // the sand's vertical scale
+    };
+    for (const Moment& m :
+         {Moment{0.9, false, 0}, Moment{1.1, true, 0}, Moment{1.95, true, 0},
+          Moment{2.6, true, 0.1f}, Moment{7.9, true, 0.983f}, Moment{8.1, false, 1}}) {
+        advance(tapped + m.at - director().gameTime());
+        EXPECT_EQ(pouring->isActive(), m.pouring) << m.at << " s";
+        EXPECT_NEAR(sand->scaleY(), m.sandHeight, 0.01) << m.at << " s";
+    }
+    EXPECT_FLOAT_EQ(house->truckItems()[0]->position().y, 131 - 60)
+        << "the poured load has sunk below the body's rim";
+    EXPECT_LT(progress(), 6);
+    advance(tapped + 10.05 - director().gameTime());
+    EXPECT_EQ(part(16, 3)->rotation(), 0.0f) << "the body is down again";
+    EXPECT_EQ(progress(), 6) << "complete 10 s after the tap";
+}
+
+// Views 7 and 8 work along two rows of four stops. The next hint shows a second after a
+// step's work (four seconds after the fourth, which drives to the far end of the second row
+// and back to its first stop), while the gate stays armed half a second longer.
+TEST_F(HouseTest, Views7And8WalkTheirRowsAndIgnoreATapInTheGatesLastHalfSecond) {
+    struct Case {
+        int view;
+        int vehicle;
+        double work; // seconds from a tap to the step's call-back
+        double gate;
+    };
+    for (const Case& c : {Case{7, 7, 4.0, 5.5}, Case{8, 8, 2.0, 3.5}}) {
+        SCOPED_TRACE(c.view);
+        store().setInt("BuildGameView1", c.view);
+        open(c.view);
+        Layer* root = house->vehicles()->holder(c.vehicle);
+        skipJigsaw();
+        waitForHint();
+        EXPECT_EQ(root->position(), house->waypoints()[0]);
+        for (int step = 1; step <= 8; ++step) {
+            SCOPED_TRACE(step);
+            tapHand();
+            const double tapped = director().gameTime();
+            ASSERT_EQ(house->stepCount(), step);
+            if (step == 8) {
+                advance(c.work - 0.1);
+                EXPECT_EQ(progress(), c.view);
+                advance(0.2);
+                EXPECT_EQ(progress(), c.view + 1) << "complete with the last step's work";
+                break;
+            }
+            const double toHint = c.work + (step == 4 ? 4 : 1);
+            float farthestLeft = root->position().x;
+            while (director().gameTime() < tapped + toHint - 0.1) {
+                frames(1);
+                farthestLeft = std::min(farthestLeft, root->position().x);
+            }
+            EXPECT_FALSE(hintShown());
+            if (step == 4) {
+                EXPECT_NEAR(farthestLeft, house->waypoints()[7].x, 1)
+                    << "the row change goes by the second row's far end";
+            }
+            advance(0.2);
+            EXPECT_TRUE(hintShown());
+            EXPECT_EQ(root->position(), house->waypoints()[static_cast<size_t>(step)]);
+            if (toHint + 0.1 < c.gate) {
+                ASSERT_TRUE(house->touchGateRunning());
+                tapHand();
+                EXPECT_EQ(house->stepCount(), step) << "a tap while the gate runs is ignored";
+                EXPECT_TRUE(hintShown());
+            }
+            advance(tapped + c.gate + 0.05 - director().gameTime());
+            EXPECT_FALSE(house->touchGateRunning());
+        }
+        restartDirector();
+    }
+}
+
+TEST_F(HouseTest, View7EachHoleRunsAndStopsItsOwnParticles) {
+    open(7);
+    EXPECT_EQ(house->holeParticle(0), nullptr);
+    EXPECT_EQ(house->holeParticle(9), nullptr);
+    skipJigsaw();
+    for (int hole = 1; hole <= 8; ++hole) {
+        SCOPED_TRACE(hole);
+        waitForHint();
+        tapHand();
+        advance(3.9);
+        for (int other = 1; other <= 8; ++other)
+            EXPECT_EQ(house->holeParticle(other)->isActive(), other == hole) << other;
+        advance(0.2);
+        EXPECT_FALSE(house->holeParticle(hole)->isActive());
+        for (int other = 1; other <= 8; ++other)
+            EXPECT_EQ(house->targets()[static_cast<size_t>(other)]->opacity(),
+                      other <= hole ? 255 : 0)
+                << other;
+    }
+}
+
+TEST_F(HouseTest, View8ThePileIsHiddenAtTheBottomAndShownAgainWithTheNextHint) {
+    open(8);
+    skipJigsaw();
+    waitForHint();
+    Sprite* pile = part(8, 5);
+    const Vec2 rest = pile->position();
+    const Sprite* pillar = house->targets()[1];
+    tapHand();
+    const double tapped = director().gameTime();
+    struct Moment {
+        double at; // seconds after the tap
+        bool pile;
+        bool pillar;
+        bool hint;
+    };
+    for (const Moment& m : {Moment{0.55, true, false, false}, Moment{0.65, false, true, false},
+                            Moment{2.9, false, true, false}, Moment{3.1, true, true, true}}) {
+        advance(tapped + m.at - director().gameTime());
+        EXPECT_EQ(pile->isVisible(), m.pile) << m.at << " s";
+        EXPECT_EQ(pillar->isVisible(), m.pillar) << m.at << " s";
+        EXPECT_EQ(hintShown(), m.hint) << m.at << " s";
+    }
+    EXPECT_EQ(pile->position(), rest);
+    EXPECT_FALSE(house->targets()[2]->isVisible());
 }
 
 } // namespace

@@ -63,23 +63,33 @@ bool shoot(Platform& platform, const std::string& folder, int view, const char* 
     return saved;
 }
 
-// Seconds from the last tap to the middle of the work and to just before completion.
+// How many taps a view takes; seconds from the first tap to the middle of the work and from
+// the last tap to just before completion.
 struct Timing {
+    int taps;
     double middle;
     double beforeComplete;
 };
 Timing timingOf(int view) {
     switch (view) {
     case 1:
-        return {2.5, 4.8}; // the log in the grab; from the fourth tap: the truck leaving
+        return {4, 2.5, 4.8}; // the log in the grab; from the fourth tap: the truck leaving
     case 2:
-        return {2.0, 3.8};
+        return {1, 2.0, 3.8};
     case 3:
-        return {11.0, 24.5};
+        return {1, 11.0, 24.5};
     case 4:
-        return {5.6, 9.8};
+        return {1, 5.6, 9.8};
+    case 5:
+        return {1, 5.0, 9.8};
+    case 6:
+        return {1, 4.0, 5.8};
+    case 7:
+        return {8, 2.0, 3.8};
+    case 8:
+        return {8, 0.8, 1.8};
     default:
-        return {1.0, 1.0};
+        return {1, 1.0, 1.0};
     }
 }
 
@@ -95,7 +105,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i)
         views.push_back(std::atoi(argv[i]));
     if (views.empty())
-        views = {1, 2, 3, 4};
+        views = {1, 2, 3, 4, 5, 6, 7, 8};
 
     PlatformOptions options;
     options.headless = true;
@@ -131,15 +141,15 @@ int main(int argc, char** argv) {
         tapHand(house);
         tick(timing.middle);
         allSaved &= shoot(platform, folder, view, "middle");
-        if (view == 1) {
-            // Three more logs: each next hint is tapped as soon as it shows.
-            for (int log = 2; log <= 4; ++log) {
+        if (timing.taps == 1) {
+            tick(timing.beforeComplete - timing.middle);
+        } else {
+            // The other steps: each next hint is tapped as soon as it can be.
+            for (int step = 2; step <= timing.taps; ++step) {
                 waitForHint(house);
                 tapHand(house);
             }
             tick(timing.beforeComplete);
-        } else {
-            tick(timing.beforeComplete - timing.middle);
         }
         allSaved &= shoot(platform, folder, view, "before-complete");
     }
