@@ -122,6 +122,10 @@ public:
             }
             return;
         }
+        if (bridge->subView() == 4 && !bridge->touchGateRunning() && rubPillar(hands, *bridge)) {
+            m_tookAStep = true;
+            return;
+        }
         const engine::Sprite* part = bridge->stepPart();
         if (bridge->touchGateRunning() || !part || !bridge->vehicleHand()->isVisible() ||
             part->opacity() != BridgeBuild_View3::kUsable) {
@@ -183,6 +187,21 @@ private:
                 return true;
             }
         return false;
+    }
+    // The pillars: the float, once it waits on the site, is rubbed to and fro over the
+    // bank's foundation in one long stroke, as a child scrubs.
+    bool rubPillar(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* tool = bridge.plasterTool();
+        if (tool->opacity() != Bridge::kUsable || tool->numberOfRunningActions() == 0)
+            return false;
+        m_seen += ", rubbing pillar " + std::to_string(bridge.bridgeSide());
+        const engine::Vec2 centre = screenPointOf(bridge.pillar(bridge.bridgeSide()));
+        std::vector<engine::Vec2> path = straightLine(screenPointOf(tool), centre, 8);
+        for (int k = 0; k < 140; ++k)
+            path.push_back(centre + engine::Vec2{k % 2 ? 12.0f : -12.0f, 0});
+        hands.drag(path);
+        hands.wait(kGlanceSteps);
+        return true;
     }
     static void dragTo(Hands& hands, const engine::Node* from, engine::Vec2 to) {
         hands.drag(dragPath(screenPointOf(from), to, 12));

@@ -139,8 +139,12 @@ public:
     }
     // The vehicle part the child taps or drags from in the current step, usable or not: in
     // sub-view 1 the hammer's cab while it is usable, else the grass carrier's bed; in 2 and 3
-    // the machine's cab or drum; null in others.
+    // the machine's cab or drum; in 4 the tipper's body; null in others.
     engine::Sprite* stepPart() const;
+
+    // Sub-view 4: the pillar of bank s (1 or 2) and the plastering float that raises it.
+    engine::Sprite* pillar(int side) const { return m_pillars[static_cast<size_t>(side - 1)]; }
+    engine::Sprite* plasterTool() const { return m_plasterTool; }
 
     // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
     // the grass target k (1 to 3, the second the middle one) of bank 1 (left) or 2 (right).
@@ -224,8 +228,17 @@ private:
     void holeDug();
     void foundationPoured();
     // The vehicle leaves bank 1 for bank 2 (TruckEnter again) or leaves the site after bank 2
-    // and the sub-view ends; `leaveScale` is its horizontal scale on the way in to bank 2.
-    void leaveBank(int vehicle, float leaveScale);
+    // and the sub-view ends; `leaveScale` is its horizontal scale on the way in to bank 2,
+    // `seconds` the time of each drive off.
+    void leaveBank(int vehicle, float leaveScale, double seconds);
+    // Sub-view 4: the tipper brings the cement to each foundation, and the child rubs the
+    // plastering float over it until its pillar stands.
+    void createSubView4();
+    void arrivedSubView4();
+    void beganSubView4();
+    void movedSubView4();
+    void endedSubView4();
+    void pillarRaised();
     // Stops the parts of `vehicle` that turn or animate while it drives.
     void stopDriving(int vehicle);
 
@@ -274,4 +287,7 @@ private:
     std::array<engine::ParticleSystem*, 2> m_clayParticles{};
     std::array<engine::Sprite*, 2> m_foundations{};
     engine::ParticleSystem* m_chuteParticle = nullptr;
+
+    std::array<engine::Sprite*, 2> m_pillars{};
+    engine::Sprite* m_plasterTool = nullptr;
 };

@@ -14,7 +14,8 @@ const std::array<Bridge::SubViewRow, Bridge::kSubViews> Bridge::kSubViewRows = {
     /* 1 */ {&Bridge::createSubView1, &Bridge::arrivedSubView1, nullptr,                   &Bridge::beganSubView1, &Bridge::movedSubView1, &Bridge::endedSubView1},
     /* 2 */ {&Bridge::createSubView2, &Bridge::arrivedSubView2, nullptr,                   &Bridge::beganSubView2},
     /* 3 */ {&Bridge::createSubView3, &Bridge::arrivedSubView3, &Bridge::enteringSubView3, &Bridge::beganSubView3},
-    /* 4 to 12: not part of this build yet */
+    /* 4 */ {&Bridge::createSubView4, &Bridge::arrivedSubView4, nullptr,                   &Bridge::beganSubView4, &Bridge::movedSubView4, &Bridge::endedSubView4},
+    /* 5 to 12: not part of this build yet */
 }};
 
 namespace {

@@ -1,0 +1,146 @@
+// The bridge rises: the tipper brings wet cement to each foundation and the child rubs the
+// plastering float over it until the pillar stands (4).
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "game/activities/bridge/BridgeBuild_View3.h"
+#include "game/activities/bridge/BridgeSiteTools.h"
+#include "game/activities/common/VehicleMotion.h"
+#include "game/core/SceneFunctions.h"
+#include "game/vehicles/PA_Trucks.h"
+
+using namespace engine;
+using bridge_site::kPulseTag;
+using bridge_site::pulseTool;
+using bridge_site::touches;
+
+namespace {
+
+constexpr int kTipper = 16;
+constexpr int kBody = 4;
+constexpr Vec2 kFoundations[2] = {{685, 210}, {1622, 210}};
+constexpr Vec2 kPillars[2] = {{689, 210}, {1619, 210}};
+// Where the hand points at the tipper's body on each bank, in the vehicle layer's space.
+constexpr Vec2 kTipperHand[2] = {{334, 573}, {695, 576}};
+// Where the float waits off the site before it slides 1000 points in.
+constexpr Vec2 kToolOffSite[2] = {{-641, 305}, {2905, 305}};
+// Each rub raises the pillar by this much and fades its foundation by one.
+constexpr int kRubStep = 2;
+// A pillar this opaque stands: it is finished at once.
+constexpr int kPillarDone = 250;
+// The brush sound starts again at most this often, however fast the finger rubs.
+constexpr double kBrushPause = 1.5;
+
+} // namespace
+
+void BridgeBuild_View3::createSubView4() {
+    fillGrass();
+    for (size_t s = 0; s < 2; ++s) {
+        m_foundations[s] =
+            createSprite(m_worldLayer, s == 0 ? "Bridge_S3_Bridge_1.png" : "Bridge_S3_Bridge_2.png",
+                         kFoundations[s], 1, 1, 2);
+        m_pillars[s] =
+            createSprite(m_worldLayer, s == 0 ? "Bridge_S4_Bridge_1.png" : "Bridge_S4_Bridge_2.png",
+                         kPillars[s], 1, 1, 3);
+        m_pillars[s]->setOpacity(0);
+    }
+    Layer* holder = buildVehicle(kTipper, {-1200, 145});
+    holder->setScaleX(-1);
+    Sprite* body = part(kTipper, kBody);
+    body->setOpacity(kRetired);
+    Sprite* load = createSprite(body, "PG_TruckCement1.png", {193, 144}, 1, 1, -1);
+    load->setFlippedX(true);
+    m_vehicleTargets = {Vec2{-224, 215}, Vec2{218, 215}};
+    m_plasterTool = createSprite(m_worldLayer, "Bridge_S4_Plaster_Tool.png", {-595, 344}, 1, 1, 6);
+    m_plasterTool->setOpacity(kRetired);
+    onGate(1.8, [this] { TruckEnter(); });
+}
+
+void BridgeBuild_View3::arrivedSubView4() {
+    Layer* holder = m_vehicles->holder(kTipper);
+    holder->runAction(Sequence::create(
+        {MoveTo::create(5, vehicleTarget(m_bridgeSide)), CallFunc::create([this, holder] {
+             stopDriving(kTipper);
+             m_vehicleHand->setPosition(kTipperHand[m_bridgeSide - 1]);
+             m_vehicleHand->setVisible(true);
+             audio().stopAllEffects();
+             holder->stopAllActions();
+             part(kTipper, kBody)->setOpacity(kUsable);
+         })}));
+}
+
+void BridgeBuild_View3::beganSubView4() {
+    const int s = m_bridgeSide;
+    if (Sprite* body = part(kTipper, kBody); tapped(body)) {
+        m_vehicleHand->setVisible(false);
+        body->setOpacity(kRetired);
+        tapSound();
+        m_plasterTool->setPosition(kToolOffSite[s - 1]);
+        pulseTool(m_plasterTool, 0.9f);
+        m_plasterTool->runAction(
+            Sequence::create({easeBackOut(MoveBy::create(0.5, {s == 1 ? 1000.0f : -1000.0f, 0})),
+                              CallFunc::create([this] { m_plasterTool->setOpacity(kUsable); })}));
+        return;
+    }
+    if (!tapped(m_plasterTool))
+        return;
+    tapSound();
+    m_plasterTool->stopAllActionsByTag(kPulseTag);
+    m_plasterTool->setScale(1);
+    m_plasterTool->setTag(kDragging);
+    m_dragStart = m_plasterTool->position();
+}
+
+// One rub per finger movement over the foundation: the pillar grows out of it as the
+// foundation's own image fades, until the pillar stands whole.
+void BridgeBuild_View3::movedSubView4() {
+    if (m_plasterTool->tag() != kDragging)
+        return;
+    const Vec2 at = sitePoint();
+    m_plasterTool->setPosition(at);
+    m_touchProbe->setPosition(at);
+    Sprite* raised = pillar(m_bridgeSide);
+    if (raised->opacity() == kUsable || !touches(m_touchProbe, raised))
+        return;
+    if (m_touchProbe->numberOfRunningActions() == 0) {
+        audio().playEffect("Paint Brush.mp3");
+        m_touchProbe->runAction(DelayTime::create(kBrushPause));
+    }
+    Sprite* base = foundation(m_bridgeSide);
+    base->setOpacity(static_cast<uint8_t>(std::max(0, base->opacity() - 1)));
+    raised->setOpacity(static_cast<uint8_t>(std::min(255, raised->opacity() + kRubStep)));
+    if (raised->opacity() >= kPillarDone)
+        pillarRaised();
+}
+
+void BridgeBuild_View3::pillarRaised() {
+    const int s = m_bridgeSide;
+    audio().stopAllEffects();
+    pillar(s)->setOpacity(kUsable);
+    foundation(s)->setOpacity(0);
+    Tool_Complete_Particle(pillar(s)->position(), false);
+    m_plasterTool->setTag(0);
+    m_plasterTool->setOpacity(kRetired);
+    m_plasterTool->runAction(Sequence::create({
+        easeBackIn(MoveBy::create(0.5, {0, -1500})),
+        CallFunc::create([this] { armGate(1); }),
+        DelayTime::create(1),
+        CallFunc::create([this] {
+            audio().playEffect("TruckStartSound.mp3", true);
+            for (int k = 7; part(kTipper, k); ++k)
+                spinForever(part(kTipper, k), 0.5, 360, kDriveTag);
+            leaveBank(kTipper, 1, 6);
+        }),
+    }));
+}
+
+void BridgeBuild_View3::endedSubView4() {
+    if (m_plasterTool->tag() != kDragging)
+        return;
+    m_plasterTool->setTag(0);
+    armGate(0.6f);
+    audio().playEffect("Panel Exit.mp3");
+    m_plasterTool->runAction(
+        Sequence::create({MoveTo::create(0.5, m_dragStart),
+                          CallFunc::create([this] { pulseTool(m_plasterTool, 0.9f); })}));
+}
