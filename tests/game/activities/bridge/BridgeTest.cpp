@@ -56,6 +56,13 @@ protected:
                bridge->stepPart()->opacity() == Bridge::kUsable;
     }
     void tapStepPart() { tap(onScreen(bridge->stepPart())); }
+    // Waits, up to a minute, until the touch gate is open and `ready` holds.
+    template <typename Ready> void waitUntil(Ready ready) {
+        for (int i = 0; i < 3600 && (bridge->touchGateRunning() || !ready()); ++i)
+            frames(1);
+        ASSERT_TRUE(ready());
+    }
+
     // Plays one bank: waits for the hand, taps, and lets the work finish.
     void playBank() {
         waitForTheHand();
@@ -352,12 +359,6 @@ protected:
         open(1);
         advance(1.4);
     }
-    // Waits, up to a minute, until the touch gate is open and `ready` holds.
-    template <typename Ready> void waitUntil(Ready ready) {
-        for (int i = 0; i < 3600 && (bridge->touchGateRunning() || !ready()); ++i)
-            frames(1);
-        ASSERT_TRUE(ready());
-    }
     void popJigsaw(int vehicle) {
         waitUntil([this] { return screen<JigsawView>() != nullptr; });
         EXPECT_EQ(WhichTruck, vehicle);
@@ -486,6 +487,77 @@ TEST_F(ClearingTest, BothBanksGrassedUnlockSubViewTwoAndWashTheGrassCarrier) {
     EXPECT_EQ(WhichTruck, 14) << "the grass carrier, left by its jigsaw";
     EXPECT_EQ(progress(), 2);
     EXPECT_EQ(bridge->worldLayer()->position(), Bridge::kWorldHome);
+}
+
+// --- sub-view 4 ----------------------------------------------------------------------------
+
+class PillarTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        open(4);
+        skipJigsaw();
+    }
+    // The tipper waits on the bank: its body is tapped and the float slides onto the site.
+    void bringTheFloat() {
+        waitForTheHand();
+        tapStepPart();
+        waitUntil([this] { return bridge->plasterTool()->opacity() == Bridge::kUsable; });
+    }
+    // Picks the float up and rubs it `rubs` times to and fro over the bank's pillar, then
+    // lets go.
+    void rub(int side, int rubs) {
+        const Vec2 pillar = onScreen(bridge->pillar(side));
+        touchDown(onScreen(bridge->plasterTool()));
+        frames(1);
+        for (int k = 0; k < rubs; ++k) {
+            touchMove(pillar + Vec2{k % 2 ? 6.0f : -6.0f, 0});
+            frames(1);
+        }
+        touchUp(pillar);
+        frames(1);
+    }
+};
+
+TEST_F(PillarTest, RubbingRaisesEachBanksPillarOutOfItsFoundationAndAPauseKeepsWhatIsDone) {
+    for (int side = 1; side <= 2; ++side) {
+        SCOPED_TRACE(side);
+        const int other = 3 - side;
+        const uint8_t otherBefore = bridge->pillar(other)->opacity();
+        bringTheFloat();
+        ASSERT_EQ(bridge->bridgeSide(), side);
+        rub(side, 40);
+        EXPECT_EQ(bridge->pillar(side)->opacity(), 80);
+        EXPECT_EQ(bridge->foundation(side)->opacity(), 215);
+        EXPECT_EQ(bridge->pillar(other)->opacity(), otherBefore) << "only this bank's pillar";
+        EXPECT_TRUE(playedAny("Panel Exit.mp3")) << "let go half-way, the float goes back";
+        waitUntil([this] { return bridge->plasterTool()->numberOfRunningActions() > 0; });
+        rub(side, 85);
+        EXPECT_EQ(bridge->pillar(side)->opacity(), Bridge::kUsable) << "125 rubs raise it";
+        EXPECT_EQ(bridge->foundation(side)->opacity(), 0);
+        EXPECT_EQ(bridge->plasterTool()->opacity(), Bridge::kRetired);
+        EXPECT_TRUE(playedAny("tool_particle.mp3"));
+        EXPECT_LT(progress(), 5);
+        sounds->clearEntries();
+    }
+    for (int i = 0; i < 1800 && !screen<TruckWashView>(); ++i)
+        frames(1);
+    ASSERT_NE(screen<TruckWashView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 16);
+    EXPECT_EQ(progress(), 5);
+}
+
+TEST_F(PillarTest, TheBrushSoundStartsAtMostEveryOneAndAHalfSeconds) {
+    bringTheFloat();
+    sounds->clearEntries();
+    rub(1, 100); // 100 frames: the sound starts at the first rub and 1.5 s later
+    const auto& log = sounds->entries();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const AudioLogEntry& entry) {
+                                return entry.kind == AudioLogEntry::Kind::EffectPlay &&
+                                       entry.file == "Paint Brush.mp3";
+                            }),
+              2);
 }
 
 TEST_F(BridgeTest, OnlyTheSubViewsOfThisBuildHaveAScene) {
