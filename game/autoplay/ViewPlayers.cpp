@@ -122,7 +122,9 @@ public:
             }
             return;
         }
-        if (bridge->subView() == 4 && !bridge->touchGateRunning() && rubPillar(hands, *bridge)) {
+        if (!bridge->touchGateRunning() &&
+            ((bridge->subView() == 4 && rubPillar(hands, *bridge)) ||
+             (bridge->subView() == 5 && hammerDivider(hands, *bridge)))) {
             m_tookAStep = true;
             return;
         }
@@ -202,6 +204,19 @@ private:
         hands.drag(path);
         hands.wait(kGlanceSteps);
         return true;
+    }
+    // The dividers: the hammer, once it waits, is dragged onto the first one not yet down.
+    bool hammerDivider(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* hammer = bridge.hammer();
+        if (hammer->opacity() != Bridge::kUsable || hammer->numberOfRunningActions() == 0)
+            return false;
+        for (int k = 1; k <= 2; ++k)
+            if (bridge.divider(k)->isVisible() && bridge.divider(k)->opacity() == Bridge::kUsable) {
+                m_seen += ", hammering divider " + std::to_string(k);
+                dragTo(hands, hammer, screenPointOf(bridge.divider(k)));
+                return true;
+            }
+        return false;
     }
     static void dragTo(Hands& hands, const engine::Node* from, engine::Vec2 to) {
         hands.drag(dragPath(screenPointOf(from), to, 12));

@@ -139,12 +139,19 @@ public:
     }
     // The vehicle part the child taps or drags from in the current step, usable or not: in
     // sub-view 1 the hammer's cab while it is usable, else the grass carrier's bed; in 2 and 3
-    // the machine's cab or drum; in 4 the tipper's body; null in others.
+    // the machine's cab or drum; in 4 the tipper's body; in 5 the crane truck; null in others.
     engine::Sprite* stepPart() const;
 
     // Sub-view 4: the pillar of bank s (1 or 2) and the plastering float that raises it.
     engine::Sprite* pillar(int side) const { return m_pillars[static_cast<size_t>(side - 1)]; }
     engine::Sprite* plasterTool() const { return m_plasterTool; }
+    // Sub-view 5: middle divider k (1 the upper, 2 the lower), the one on the crane's hook,
+    // the hammer, the spare arrow over divider k.
+    engine::Sprite* divider(int k) const { return m_dividers[static_cast<size_t>(k - 1)]; }
+    engine::Sprite* carriedDivider() const { return m_carriedDivider; }
+    engine::Sprite* hammer() const { return m_hammer; }
+    engine::Sprite* dividerArrow(int k) const { return m_spareArrows[static_cast<size_t>(k - 1)]; }
+    int stepCount() const { return m_stepCount; }
 
     // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
     // the grass target k (1 to 3, the second the middle one) of bank 1 (left) or 2 (right).
@@ -239,6 +246,19 @@ private:
     void movedSubView4();
     void endedSubView4();
     void pillarRaised();
+    // The pillars of both banks as sub-view 4 left them, at `opacity`.
+    void addPillars(uint8_t opacity);
+    // Sub-view 5: the crane sets each middle divider on the river's pier, one per trip, and
+    // the child hammers both down.
+    void createSubView5();
+    void enteringSubView5();
+    void arrivedSubView5();
+    void beganSubView5();
+    void movedSubView5();
+    void endedSubView5();
+    void dividerSet();
+    void dividerHammered(int k);
+    void showDividerArrows(bool shown);
     // Stops the parts of `vehicle` that turn or animate while it drives.
     void stopDriving(int vehicle);
 
@@ -290,4 +310,7 @@ private:
 
     std::array<engine::Sprite*, 2> m_pillars{};
     engine::Sprite* m_plasterTool = nullptr;
+    std::array<engine::Sprite*, 2> m_dividers{};
+    engine::Sprite* m_carriedDivider = nullptr;
+    engine::Sprite* m_hammer = nullptr;
 };

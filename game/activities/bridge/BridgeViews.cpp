@@ -15,7 +15,8 @@ const std::array<Bridge::SubViewRow, Bridge::kSubViews> Bridge::kSubViewRows = {
     /* 2 */ {&Bridge::createSubView2, &Bridge::arrivedSubView2, nullptr,                   &Bridge::beganSubView2},
     /* 3 */ {&Bridge::createSubView3, &Bridge::arrivedSubView3, &Bridge::enteringSubView3, &Bridge::beganSubView3},
     /* 4 */ {&Bridge::createSubView4, &Bridge::arrivedSubView4, nullptr,                   &Bridge::beganSubView4, &Bridge::movedSubView4, &Bridge::endedSubView4},
-    /* 5 to 12: not part of this build yet */
+    /* 5 */ {&Bridge::createSubView5, &Bridge::arrivedSubView5, &Bridge::enteringSubView5, &Bridge::beganSubView5, &Bridge::movedSubView5, &Bridge::endedSubView5},
+    /* 6 to 12: not part of this build yet */
 }};
 
 namespace {

@@ -66,6 +66,8 @@ Sprite* BridgeBuild_View3::stepPart() const {
         return part(kMixer, 1);
     if (m_subView == 4)
         return part(16, 4);
+    if (m_subView == 5)
+        return part(11, 1);
     return nullptr;
 }
 

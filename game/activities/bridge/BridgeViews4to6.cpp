@@ -1,5 +1,6 @@
 // The bridge rises: the tipper brings wet cement to each foundation and the child rubs the
-// plastering float over it until the pillar stands (4).
+// plastering float over it until the pillar stands (4); the crane sets the two middle
+// dividers on the river's pier, one per trip, and the child hammers them down (5).
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -31,19 +32,31 @@ constexpr int kPillarDone = 250;
 // The brush sound starts again at most this often, however fast the finger rubs.
 constexpr double kBrushPause = 1.5;
 
+constexpr int kCrane = 11;
+// Where each divider is set down, 50 points above where the hammer drives it.
+constexpr Vec2 kDividers[2] = {{1154, 344}, {1154, 226}};
+// Three blows drive a divider down by 50 points.
+constexpr int kBlows = 3;
+constexpr float kBlowDepth = 16.66f;
+
 } // namespace
 
-void BridgeBuild_View3::createSubView4() {
-    fillGrass();
+void BridgeBuild_View3::addPillars(uint8_t opacity) {
     for (size_t s = 0; s < 2; ++s) {
-        m_foundations[s] =
-            createSprite(m_worldLayer, s == 0 ? "Bridge_S3_Bridge_1.png" : "Bridge_S3_Bridge_2.png",
-                         kFoundations[s], 1, 1, 2);
         m_pillars[s] =
             createSprite(m_worldLayer, s == 0 ? "Bridge_S4_Bridge_1.png" : "Bridge_S4_Bridge_2.png",
                          kPillars[s], 1, 1, 3);
-        m_pillars[s]->setOpacity(0);
+        m_pillars[s]->setOpacity(opacity);
     }
+}
+
+void BridgeBuild_View3::createSubView4() {
+    fillGrass();
+    for (size_t s = 0; s < 2; ++s)
+        m_foundations[s] =
+            createSprite(m_worldLayer, s == 0 ? "Bridge_S3_Bridge_1.png" : "Bridge_S3_Bridge_2.png",
+                         kFoundations[s], 1, 1, 2);
+    addPillars(0);
     Layer* holder = buildVehicle(kTipper, {-1200, 145});
     holder->setScaleX(-1);
     Sprite* body = part(kTipper, kBody);
@@ -143,4 +156,179 @@ void BridgeBuild_View3::endedSubView4() {
     m_plasterTool->runAction(
         Sequence::create({MoveTo::create(0.5, m_dragStart),
                           CallFunc::create([this] { pulseTool(m_plasterTool, 0.9f); })}));
+}
+
+// --- sub-view 5: the middle dividers -------------------------------------------------------
+
+void BridgeBuild_View3::createSubView5() {
+    fillGrass();
+    addPillars(255);
+    for (size_t k = 0; k < 2; ++k) {
+        m_dividers[k] = createSprite(m_worldLayer,
+                                     k == 0 ? "Bridge_S5_Devider_1.png" : "Bridge_S5_Devider_2.png",
+                                     kDividers[k], 1, 1, k == 0 ? 4 : 3);
+        m_dividers[k]->setVisible(false);
+    }
+    buildVehicle(kCrane, {-1300, 106});
+    part(kCrane, 1)->setOpacity(kRetired);
+    m_carriedDivider = createSprite(part(kCrane, 6), "V5_MiddleDivider.png", {146, -80}, 1, 1, 0);
+    m_carriedDivider->setVisible(false);
+    m_vehicleTargets = {Vec2{-441, 106}, Vec2{-441, 106}};
+    m_hammer = createSprite(m_worldLayer, "Bridge_S5_Hummer.png", {-216, 266}, 1, 1, 6);
+    m_hammer->setOpacity(kRetired);
+    onGate(1.8, [this] { TruckEnter(); });
+}
+
+void BridgeBuild_View3::enteringSubView5() {
+    m_carriedDivider->setVisible(true);
+}
+
+void BridgeBuild_View3::arrivedSubView5() {
+    m_vehicleHand->setPosition(20, 440);
+    m_vehicleHand->setVisible(true);
+    stopDriving(kCrane);
+    audio().stopAllEffects();
+    m_vehicles->holder(kCrane)->stopAllActions();
+    part(kCrane, 1)->setOpacity(kUsable);
+}
+
+void BridgeBuild_View3::beganSubView5() {
+    if (Sprite* truck = part(kCrane, 1); tapped(truck)) {
+        m_vehicleHand->setVisible(false);
+        truck->setOpacity(kRetired);
+        tapSound();
+        audio().playEffect("gc_drag_fail.mp3", true);
+        part(kCrane, 3)->runAction(Sequence::create(
+            {RotateBy::create(3, 15), CallFunc::create([this] { dividerSet(); })}));
+        return;
+    }
+    if (!tapped(m_hammer))
+        return;
+    tapSound();
+    m_hammer->stopAllActionsByTag(kPulseTag);
+    m_hammer->setScale(1);
+    m_hammer->setTag(kDragging);
+    m_dragStart = m_hammer->position();
+    showDividerArrows(true);
+}
+
+// The boom has lowered the divider onto the pier: it drops the last bit into place, the boom
+// rises and the crane drives off, back for the second divider or gone for good.
+void BridgeBuild_View3::dividerSet() {
+    audio().stopAllEffects();
+    audio().playEffect("PARTICLE1.mp3");
+    m_carriedDivider->setVisible(false);
+    Sprite* set = divider(m_bridgeSide);
+    set->setPosition(kDividers[m_bridgeSide - 1] + Vec2{0, 50});
+    set->setVisible(true);
+    set->runAction(MoveBy::create(0.5, {0, -50}));
+    Layer* holder = m_vehicles->holder(kCrane);
+    holder->runAction(Sequence::create({
+        DelayTime::create(0.5),
+        CallFunc::create([this] {
+            part(kCrane, 3)->runAction(Sequence::create({
+                RotateTo::create(1, 0),
+                CallFunc::create([this] {
+                    Tool_Complete_Particle(divider(m_bridgeSide)->position(), false);
+                    animateForever(part(kCrane, 7), m_vehicles->partAnimation(kCrane), kDriveTag);
+                    audio().playEffect("TruckStartSound.mp3", true);
+                    if (++m_bridgeSide == 3)
+                        m_hammer->runAction(Sequence::create({
+                            DelayTime::create(6),
+                            CallFunc::create([] {
+                                audio().stopAllEffects();
+                                audio().playEffect("Panel Entry.mp3");
+                            }),
+                            easeBackOut(MoveBy::create(0.5, {1000, 0})),
+                            CallFunc::create([this] {
+                                pulseTool(m_hammer, 0.9f);
+                                m_hammer->setOpacity(kUsable);
+                            }),
+                        }));
+                    const Vec2 first = vehicleTarget(1);
+                    m_vehicles->holder(kCrane)->runAction(Sequence::create(
+                        {MoveTo::create(8, {first.x - 1200, first.y}), CallFunc::create([this] {
+                             audio().stopAllEffects();
+                             stopDriving(kCrane);
+                             Layer* away = m_vehicles->holder(kCrane);
+                             away->setPosition(-1200, vehicleTarget(1).y);
+                             away->setScaleX(1);
+                             m_worldLayer->runAction(
+                                 Sequence::create({DelayTime::create(0.5), CallFunc::create([this] {
+                                                       if (m_bridgeSide == 3)
+                                                           m_bridgeSide = 1;
+                                                       else
+                                                           TruckEnter();
+                                                   })}));
+                         })}));
+                }),
+            }));
+        }),
+    }));
+}
+
+void BridgeBuild_View3::showDividerArrows(bool shown) {
+    for (int k = 1; k <= 2; ++k) {
+        Sprite* arrow = dividerArrow(k);
+        const bool waits = shown && divider(k)->opacity() == kUsable;
+        if (waits)
+            arrow->setPosition(divider(k)->position() + Vec2{0, 50});
+        arrow->setVisible(waits);
+    }
+}
+
+void BridgeBuild_View3::movedSubView5() {
+    if (m_hammer->tag() != kDragging)
+        return;
+    const Vec2 at = sitePoint();
+    m_hammer->setPosition(at);
+    m_touchProbe->setPosition(at);
+    for (int k = 1; k <= 2; ++k)
+        if (divider(k)->opacity() == kUsable && touches(m_touchProbe, divider(k))) {
+            dividerHammered(k);
+            return;
+        }
+}
+
+void BridgeBuild_View3::dividerHammered(int k) {
+    Sprite* struck = divider(k);
+    showDividerArrows(false);
+    struck->setOpacity(kRetired);
+    m_hammer->setPosition(struck->position());
+    m_hammer->setTag(0);
+    m_hammer->setOpacity(kRetired);
+    m_hammer->runAction(Repeat::create(
+        Sequence::create({easeBackIn(RotateTo::create(0.3, 45)), CallFunc::create([struck] {
+                              audio().playEffect("am_button_tap.mp3");
+                              struck->setPosition(struck->position() + Vec2{0, -kBlowDepth});
+                          }),
+                          RotateTo::create(0.3, 0)}),
+        kBlows));
+    onGate(2, [this, struck] {
+        if (++m_stepCount == 2) {
+            audio().playEffect("Panel Exit.mp3");
+            m_hammer->runAction(Sequence::create(
+                {MoveTo::create(0.5, m_dragStart), easeBackIn(MoveBy::create(0.5, {-1000, 0}))}));
+            finishWith(MiniGame::Fuel);
+            return;
+        }
+        Tool_Complete_Particle(struck->position(), false);
+        m_hammer->runAction(
+            Sequence::create({MoveTo::create(0.5, m_dragStart), CallFunc::create([this] {
+                                  pulseTool(m_hammer, 0.9f);
+                                  m_hammer->setOpacity(kUsable);
+                              })}));
+    });
+}
+
+void BridgeBuild_View3::endedSubView5() {
+    if (m_hammer->tag() != kDragging)
+        return;
+    showDividerArrows(false);
+    m_hammer->setTag(0);
+    armGate(0.6f);
+    audio().playEffect("Panel Exit.mp3");
+    m_hammer->runAction(
+        Sequence::create({MoveTo::create(0.5, m_dragStart),
+                          CallFunc::create([this] { pulseTool(m_hammer, 0.9f); })}));
 }
