@@ -2,6 +2,7 @@
 #include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
+#include "game/minigames/fuel/PetrolView.h"
 #include "game/minigames/jigsaw/JigsawView.h"
 #include "game/minigames/wash/TruckWashView.h"
 #include "game/screens/ExitPopup.h"
@@ -558,6 +559,80 @@ TEST_F(PillarTest, TheBrushSoundStartsAtMostEveryOneAndAHalfSeconds) {
                                        entry.file == "Paint Brush.mp3";
                             }),
               2);
+}
+
+// --- sub-view 5 ----------------------------------------------------------------------------
+
+class DividerTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        open(5);
+        skipJigsaw();
+    }
+    // Both trips: the crane is tapped at each arrival and sets its divider.
+    void deliverBoth() {
+        for (int trip = 1; trip <= 2; ++trip) {
+            waitForTheHand();
+            ASSERT_EQ(bridge->bridgeSide(), trip);
+            EXPECT_TRUE(bridge->carriedDivider()->isVisible()) << "it brings one on its hook";
+            EXPECT_FALSE(bridge->divider(trip)->isVisible());
+            tapStepPart();
+            advance(4.6);
+            EXPECT_TRUE(bridge->divider(trip)->isVisible());
+            EXPECT_FALSE(bridge->carriedDivider()->isVisible());
+        }
+        EXPECT_EQ(bridge->bridgeSide(), 3) << "both delivered";
+        waitUntil([this] {
+            return bridge->hammer()->opacity() == Bridge::kUsable &&
+                   bridge->hammer()->numberOfRunningActions() > 0;
+        });
+    }
+    void hammerAt(Vec2 at) { drag(onScreen(bridge->hammer()), at); }
+};
+
+TEST_F(DividerTest, TwoTripsSetBothDividersAndTheCraneLeavesForGood) {
+    deliverBoth();
+    EXPECT_EQ(bridge->divider(1)->position(), (Vec2{1154, 344}));
+    EXPECT_EQ(bridge->divider(2)->position(), (Vec2{1154, 226}));
+    advance(4);
+    EXPECT_EQ(bridge->bridgeSide(), 1) << "back to the first bank once the crane is gone";
+    advance(10);
+    EXPECT_FALSE(bridge->vehicleHand()->isVisible()) << "no third trip";
+    EXPECT_EQ(bridge->part(11, 1)->opacity(), Bridge::kRetired);
+}
+
+TEST_F(DividerTest, TheHammerStrikesTheUpperDividerFirstAndEachEndsFiftyLower) {
+    deliverBoth();
+    // Where the two dividers overlap, the upper one takes the blow.
+    const Vec2 between = bridge->worldLayer()->convertToWorldSpace({1154, 285});
+    hammerAt(between);
+    EXPECT_EQ(bridge->divider(1)->opacity(), Bridge::kRetired);
+    EXPECT_EQ(bridge->divider(2)->opacity(), Bridge::kUsable);
+    advance(2.1);
+    EXPECT_NEAR(bridge->divider(1)->position().y, 344 - 50, 0.1);
+    EXPECT_EQ(bridge->stepCount(), 1);
+    waitUntil([this] { return bridge->hammer()->opacity() == Bridge::kUsable; });
+    // A hammered divider takes no second blow: the hammer goes back.
+    touchDown(onScreen(bridge->hammer()));
+    frames(1);
+    const Vec2 upperTop = bridge->worldLayer()->convertToWorldSpace({1154, 355});
+    touchMove(upperTop);
+    frames(1);
+    touchUp(upperTop);
+    frames(1);
+    EXPECT_TRUE(playedAny("Panel Exit.mp3"));
+    EXPECT_EQ(bridge->stepCount(), 1);
+    advance(0.7);
+    hammerAt(onScreen(bridge->divider(2)));
+    advance(2.1);
+    EXPECT_NEAR(bridge->divider(2)->position().y, 226 - 50, 0.1);
+    EXPECT_EQ(bridge->stepCount(), 2);
+    for (int i = 0; i < 300 && !screen<PetrolView>(); ++i)
+        frames(1);
+    ASSERT_NE(screen<PetrolView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 11);
+    EXPECT_EQ(progress(), 6);
 }
 
 TEST_F(BridgeTest, OnlyTheSubViewsOfThisBuildHaveAScene) {
