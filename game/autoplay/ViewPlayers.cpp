@@ -124,7 +124,8 @@ public:
         }
         if (!bridge->touchGateRunning() &&
             ((bridge->subView() == 4 && rubPillar(hands, *bridge)) ||
-             (bridge->subView() == 5 && hammerDivider(hands, *bridge)))) {
+             (bridge->subView() == 5 && hammerDivider(hands, *bridge)) ||
+             (bridge->subView() == 6 && layBeam(hands, *bridge)))) {
             m_tookAStep = true;
             return;
         }
@@ -217,6 +218,17 @@ private:
                 return true;
             }
         return false;
+    }
+    // The cross beam: once the tipper waits with it, it is dragged from the body onto the
+    // pier, where the moving hand shows it goes.
+    bool layBeam(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* body = bridge.part(9, 1);
+        if (bridge.bridgeSide() != 1 || !body || body->opacity() != Bridge::kUsable ||
+            bridge.flyingBeam()->tag() == Bridge::kDragging)
+            return false;
+        m_seen += ", laying the beam";
+        dragTo(hands, body, screenPointOf(bridge.plasteredBeam()));
+        return true;
     }
     static void dragTo(Hands& hands, const engine::Node* from, engine::Vec2 to) {
         hands.drag(dragPath(screenPointOf(from), to, 12));

@@ -139,7 +139,8 @@ public:
     }
     // The vehicle part the child taps or drags from in the current step, usable or not: in
     // sub-view 1 the hammer's cab while it is usable, else the grass carrier's bed; in 2 and 3
-    // the machine's cab or drum; in 4 the tipper's body; in 5 the crane truck; null in others.
+    // the machine's cab or drum; in 4 the tipper's body; in 5 the crane truck; in 6 the tipper
+    // (bridgeSide 1) or the mixer (2) that waits for its tap; null in others.
     engine::Sprite* stepPart() const;
 
     // Sub-view 4: the pillar of bank s (1 or 2) and the plastering float that raises it.
@@ -152,6 +153,12 @@ public:
     engine::Sprite* hammer() const { return m_hammer; }
     engine::Sprite* dividerArrow(int k) const { return m_spareArrows[static_cast<size_t>(k - 1)]; }
     int stepCount() const { return m_stepCount; }
+    // Sub-view 6: the laid beam (hidden until laid), its plaster (the beam's drop zone), the
+    // beam on the tipper's body and the one under the finger.
+    engine::Sprite* beamSlot() const { return m_beamSlot; }
+    engine::Sprite* plasteredBeam() const { return m_plasteredBeam; }
+    engine::Sprite* carriedBeam() const { return m_carriedBeam; }
+    engine::Sprite* flyingBeam() const { return m_flyingBeam; }
 
     // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
     // the grass target k (1 to 3, the second the middle one) of bank 1 (left) or 2 (right).
@@ -259,6 +266,14 @@ private:
     void dividerSet();
     void dividerHammered(int k);
     void showDividerArrows(bool shown);
+    // Sub-view 6: the tipper lays the cross beam, the mixer plasters it.
+    void createSubView6();
+    void arrivedSubView6();
+    void beganSubView6();
+    void movedSubView6();
+    void endedSubView6();
+    void beamLaid();
+    void beamPlastered();
     // Stops the parts of `vehicle` that turn or animate while it drives.
     void stopDriving(int vehicle);
 
@@ -313,4 +328,8 @@ private:
     std::array<engine::Sprite*, 2> m_dividers{};
     engine::Sprite* m_carriedDivider = nullptr;
     engine::Sprite* m_hammer = nullptr;
+    engine::Sprite* m_beamSlot = nullptr;
+    engine::Sprite* m_plasteredBeam = nullptr;
+    engine::Sprite* m_carriedBeam = nullptr;
+    engine::Sprite* m_flyingBeam = nullptr;
 };

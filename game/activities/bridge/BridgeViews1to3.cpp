@@ -68,6 +68,8 @@ Sprite* BridgeBuild_View3::stepPart() const {
         return part(16, 4);
     if (m_subView == 5)
         return part(11, 1);
+    if (m_subView == 6)
+        return part(m_bridgeSide == 1 ? 9 : 10, 1);
     return nullptr;
 }
 

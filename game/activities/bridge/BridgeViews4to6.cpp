@@ -1,6 +1,7 @@
 // The bridge rises: the tipper brings wet cement to each foundation and the child rubs the
 // plastering float over it until the pillar stands (4); the crane sets the two middle
-// dividers on the river's pier, one per trip, and the child hammers them down (5).
+// dividers on the river's pier, one per trip, and the child hammers them down (5); the tipper
+// brings the cross beam the child drags onto the pier, and the mixer plasters it (6).
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -38,6 +39,13 @@ constexpr Vec2 kDividers[2] = {{1154, 344}, {1154, 226}};
 // Three blows drive a divider down by 50 points.
 constexpr int kBlows = 3;
 constexpr float kBlowDepth = 16.66f;
+
+constexpr int kBeamTipper = 9;
+constexpr int kMixer = 10;
+constexpr Vec2 kBeamSlot{1157, 256};
+constexpr Vec2 kPlaster{1152, 259};
+// Where the drag hint starts, over the tipper's load.
+constexpr Vec2 kBeamHintFrom{650, 590};
 
 } // namespace
 
@@ -331,4 +339,173 @@ void BridgeBuild_View3::endedSubView5() {
     m_hammer->runAction(
         Sequence::create({MoveTo::create(0.5, m_dragStart),
                           CallFunc::create([this] { pulseTool(m_hammer, 0.9f); })}));
+}
+
+// --- sub-view 6: the cross beam ------------------------------------------------------------
+
+void BridgeBuild_View3::createSubView6() {
+    fillGrass();
+    addPillars(255);
+    for (size_t k = 0; k < 2; ++k)
+        m_dividers[k] = createSprite(m_worldLayer,
+                                     k == 0 ? "Bridge_S5_Devider_1.png" : "Bridge_S5_Devider_2.png",
+                                     kDividers[k] + Vec2{0, -50}, 1, 1, k == 0 ? 4 : 3);
+    m_beamSlot = createSprite(m_worldLayer, "Bridge_S6_Khilahari.png", kBeamSlot, 1, 1, 5);
+    m_beamSlot->setVisible(false);
+    m_plasteredBeam =
+        createSprite(m_worldLayer, "Bridge_S6_Khilahari_plaster.png", kPlaster, 1, 1, 6);
+    m_plasteredBeam->setOpacity(0);
+
+    buildVehicle(kBeamTipper, {-1200, 195});
+    part(kBeamTipper, 1)->setOpacity(kRetired);
+    m_carriedBeam =
+        createSprite(part(kBeamTipper, 1), "Bridge_S6_Khilahari.png", {197, 199}, 0.7f, 0.7f, -1);
+    m_carriedBeam->setRotation(-10);
+    m_carriedBeam->setOpacity(kRetired);
+    m_flyingBeam = createSprite(m_worldLayer, "Bridge_S6_Khilahari.png", kParkedOffScreen, 1, 1, 7);
+    m_flyingBeam->setGlobalZOrder(3);
+
+    Layer* mixer = buildVehicle(kMixer, {-1200, 81});
+    mixer->setScaleX(-1);
+    part(kMixer, 1)->setOpacity(kRetired);
+    Ref<ParticleSystem> chute = ParticleSystem::create(
+        "TruckCementParticle1.plist", ParticlePositionType::Relative, EmitterStart::Stopped);
+    chute->setPosition(-114, 165);
+    chute->setScaleX(-1);
+    chute->setGlobalZOrder(2);
+    part(kMixer, 5)->addChild(chute);
+    m_chuteParticle = chute;
+    m_vehicleTargets = {Vec2{-441, 195}, Vec2{-507, 81}};
+    onGate(1.8, [this] { TruckEnter(); });
+}
+
+void BridgeBuild_View3::arrivedSubView6() {
+    audio().stopAllEffects();
+    if (m_bridgeSide == 1) {
+        stopDriving(kBeamTipper);
+        CallIndication(kBeamHintFrom, m_beamSlot->position());
+        m_vehicles->holder(kBeamTipper)->stopAllActions();
+        part(kBeamTipper, 1)->setOpacity(kUsable);
+        return;
+    }
+    stopDriving(kMixer);
+    for (int k = 3; k <= 6; ++k)
+        part(kMixer, k)->setRotation(0);
+    m_vehicleHand->setPosition(134, 490);
+    m_vehicleHand->setVisible(true);
+    m_vehicles->holder(kMixer)->stopAllActions();
+    part(kMixer, 1)->setOpacity(kUsable);
+}
+
+void BridgeBuild_View3::beganSubView6() {
+    if (m_bridgeSide == 1 && tapped(part(kBeamTipper, 1))) {
+        // A second tap on the tipper while the beam is dragged picks it up afresh here.
+        m_vehicleHand->setVisible(false);
+        tapSound();
+        HideIndication();
+        m_carriedBeam->setVisible(false);
+        m_flyingBeam->setPosition(sitePoint());
+        m_flyingBeam->setTag(kDragging);
+        m_dragStart = m_flyingBeam->position();
+        return;
+    }
+    Sprite* drum = part(kMixer, 1);
+    if (m_bridgeSide != 2 || !tapped(drum))
+        return;
+    animateForever(drum, m_vehicles->partAnimation(kMixer));
+    m_vehicleHand->setVisible(false);
+    drum->setOpacity(kRetired);
+    tapSound();
+    audio().playEffect("TruckStartSound.mp3", true);
+    m_chuteParticle->resetSystem();
+    m_plasteredBeam->runAction(
+        Sequence::create({FadeTo::create(5, 255), CallFunc::create([this] { beamPlastered(); })}));
+}
+
+void BridgeBuild_View3::movedSubView6() {
+    if (m_flyingBeam->tag() != kDragging)
+        return;
+    const Vec2 at = sitePoint();
+    m_flyingBeam->setPosition(at);
+    m_touchProbe->setPosition(at);
+    if (touches(m_touchProbe, m_plasteredBeam))
+        beamLaid();
+}
+
+// The beam is in place: the tipper is used up at once, so no tap while it drives away can lay
+// the beam a second time (and send the fuel station, the jigsaw and the mixer twice).
+void BridgeBuild_View3::beamLaid() {
+    m_flyingBeam->setTag(0);
+    m_flyingBeam->setPosition(kParkedOffScreen);
+    m_flyingBeam->setOpacity(0);
+    part(kBeamTipper, 1)->setOpacity(kRetired);
+    m_beamSlot->setPosition(m_plasteredBeam->position() + Vec2{0, 50});
+    m_beamSlot->setVisible(true);
+    m_beamSlot->runAction(Sequence::create({
+        MoveBy::create(0.3, {0, -50}),
+        CallFunc::create([this] {
+            Tool_Complete_Particle(m_beamSlot->position(), false);
+            audio().playEffect("TruckStartSound.mp3", true);
+            for (int k = 3; k <= 5; ++k)
+                spinForever(part(kBeamTipper, k), 0.5, -360, kDriveTag);
+            Layer* holder = m_vehicles->holder(kBeamTipper);
+            holder->runAction(Sequence::create({
+                MoveTo::create(6, {-1200, vehicleTarget(1).y}),
+                CallFunc::create([this] {
+                    stopDriving(kBeamTipper);
+                    audio().stopAllEffects();
+                    PetrolViewOpen();
+                    ViewComplete();
+                }),
+                // The rest waits for the fuel station to come back to the site.
+                DelayTime::create(0.5),
+                CallFunc::create([this] {
+                    ++m_bridgeSide;
+                    JigsawOpen();
+                }),
+                DelayTime::create(0.5),
+                CallFunc::create([this] {
+                    m_vehicles->holder(kBeamTipper)->stopAllActions();
+                    TruckEnter();
+                }),
+            }));
+        }),
+    }));
+}
+
+void BridgeBuild_View3::endedSubView6() {
+    if (m_flyingBeam->tag() != kDragging)
+        return;
+    m_flyingBeam->setTag(0);
+    armGate(0.6f);
+    audio().playEffect("Panel Exit.mp3");
+    m_flyingBeam->runAction(Sequence::create({
+        MoveTo::create(0.5, m_dragStart),
+        CallFunc::create([this] {
+            m_carriedBeam->setVisible(true);
+            CallIndication(kBeamHintFrom, m_beamSlot->position());
+            m_flyingBeam->setPosition(kParkedOffScreen);
+        }),
+    }));
+}
+
+void BridgeBuild_View3::beamPlastered() {
+    m_chuteParticle->stopSystem();
+    part(kMixer, 1)->stopAllActions();
+    audio().stopAllEffects();
+    Tool_Complete_Particle(m_plasteredBeam->position(), false);
+    Layer* holder = m_vehicles->holder(kMixer);
+    holder->stopAllActions();
+    armGate(1);
+    audio().playEffect("TruckStartSound.mp3", true);
+    for (int k = 3; k <= 6; ++k)
+        spinForever(part(kMixer, k), 0.5, 360, kDriveTag);
+    holder->runAction(Sequence::create(
+        {MoveTo::create(8, {-1500, vehicleTarget(2).y}), CallFunc::create([this, holder] {
+             m_bridgeSide = 1;
+             audio().stopAllEffects();
+             stopDriving(kMixer);
+             holder->stopAllActions();
+             finishWith(MiniGame::Wash);
+         })}));
 }
