@@ -635,6 +635,75 @@ TEST_F(DividerTest, TheHammerStrikesTheUpperDividerFirstAndEachEndsFiftyLower) {
     EXPECT_EQ(progress(), 6);
 }
 
+// --- sub-view 6 ----------------------------------------------------------------------------
+
+class BeamTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        open(6);
+        skipJigsaw();
+        waitUntil([this] { return tipper()->opacity() == Bridge::kUsable; });
+    }
+    Sprite* tipper() const { return bridge->part(9, 1); }
+    Vec2 pier() const { return onScreen(bridge->plasteredBeam()); }
+};
+
+TEST_F(BeamTest, ABeamDroppedAwayGoesBackToTheTipperAndASecondTapPicksItUpAfresh) {
+    drag(onScreen(tipper()), {300, 700});
+    EXPECT_TRUE(playedAny("Panel Exit.mp3"));
+    advance(0.7);
+    EXPECT_TRUE(bridge->carriedBeam()->isVisible()) << "back on the tipper";
+    EXPECT_EQ(bridge->flyingBeam()->position(), kParkedOffScreen);
+    EXPECT_FALSE(bridge->beamSlot()->isVisible());
+    // During a drag a new touch on the tipper takes the beam up where that finger is.
+    touchDown(onScreen(tipper()));
+    frames(1);
+    touchMove({300, 700});
+    frames(1);
+    touchDown(onScreen(tipper()), 1);
+    frames(1);
+    EXPECT_EQ(bridge->flyingBeam()->position(),
+              bridge->worldLayer()->convertToNodeSpace(onScreen(tipper())));
+    EXPECT_EQ(bridge->flyingBeam()->tag(), Bridge::kDragging);
+}
+
+TEST_F(BeamTest, TheBeamIsLaidOnceWhateverIsTappedThenFuelJigsawAndMixerFollow) {
+    drag(onScreen(tipper()), pier());
+    ASSERT_TRUE(bridge->beamSlot()->isVisible());
+    EXPECT_EQ(tipper()->opacity(), Bridge::kRetired) << "used up as the beam lands";
+    // The child keeps tapping the tipper as it drives away.
+    for (int k = 0; k < 6; ++k) {
+        advance(0.8);
+        if (screen<PetrolView>())
+            break;
+        drag(onScreen(tipper()), pier(), 4);
+    }
+    waitUntil([this] { return screen<PetrolView>() != nullptr; });
+    EXPECT_EQ(WhichTruck, 9);
+    EXPECT_EQ(progress(), 7) << "raised as the fuel station comes";
+    EXPECT_EQ(bridge->bridgeSide(), 1);
+    director().popScene();
+    frames(1);
+    waitUntil([this] { return screen<JigsawView>() != nullptr; });
+    EXPECT_EQ(WhichTruck, 10) << "the mixer's jigsaw";
+    EXPECT_EQ(bridge->bridgeSide(), 2);
+    director().popScene();
+    frames(1);
+    waitForTheHand();
+    EXPECT_EQ(bridge->stepPart(), bridge->part(10, 1));
+    tapStepPart();
+    advance(5.1);
+    EXPECT_EQ(bridge->plasteredBeam()->opacity(), 255);
+    for (int i = 0; i < 1200 && !screen<TruckWashView>(); ++i)
+        frames(1);
+    ASSERT_NE(screen<TruckWashView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 10);
+    EXPECT_EQ(bridge->bridgeSide(), 1);
+    EXPECT_EQ(progress(), 7);
+    EXPECT_EQ(director().sceneStackSize(), 2u) << "one mini-game over the site, no second lay";
+}
+
 TEST_F(BridgeTest, OnlyTheSubViewsOfThisBuildHaveAScene) {
     for (int view = 1; view <= Bridge::kSubViews; ++view) {
         BridgeSubView = view;
