@@ -683,8 +683,12 @@ TEST_F(BeamTest, TheBeamIsLaidOnceWhateverIsTappedThenFuelJigsawAndMixerFollow) 
     EXPECT_EQ(WhichTruck, 9);
     EXPECT_EQ(progress(), 7) << "raised as the fuel station comes";
     EXPECT_EQ(bridge->bridgeSide(), 1);
-    director().popScene();
-    frames(1);
+    // Filled up, the tipper drives out of the station, which goes back to the site.
+    advance(9);
+    screen<PetrolView>()->TruckMoveOutSide();
+    for (int i = 0; i < 1200 && screen<PetrolView>(); ++i)
+        frames(1);
+    ASSERT_EQ(screen<Bridge>(), bridge) << "the station popped back to the bridge";
     waitUntil([this] { return screen<JigsawView>() != nullptr; });
     EXPECT_EQ(WhichTruck, 10) << "the mixer's jigsaw";
     EXPECT_EQ(bridge->bridgeSide(), 2);
