@@ -255,6 +255,11 @@ private:
     void pillarRaised();
     // The pillars of both banks as sub-view 4 left them, at `opacity`.
     void addPillars(uint8_t opacity);
+    // A tool let go away from its target: the step stays open, the tool goes back to
+    // dragStart and waits pulsing, the touches are held 0.6 s.
+    void toolMissed(engine::Sprite* tool);
+    // The two middle dividers, `drop` points below where the crane sets them down.
+    void addDividers(float drop, bool shown);
     // Sub-view 5: the crane sets each middle divider on the river's pier, one per trip, and
     // the child hammers both down.
     void createSubView5();

@@ -158,25 +158,32 @@ void BridgeBuild_View3::pillarRaised() {
 void BridgeBuild_View3::endedSubView4() {
     if (m_plasterTool->tag() != kDragging)
         return;
-    m_plasterTool->setTag(0);
+    toolMissed(m_plasterTool);
+}
+
+void BridgeBuild_View3::toolMissed(Sprite* tool) {
+    tool->setTag(0);
     armGate(0.6f);
     audio().playEffect("Panel Exit.mp3");
-    m_plasterTool->runAction(
-        Sequence::create({MoveTo::create(0.5, m_dragStart),
-                          CallFunc::create([this] { pulseTool(m_plasterTool, 0.9f); })}));
+    tool->runAction(Sequence::create(
+        {MoveTo::create(0.5, m_dragStart), CallFunc::create([tool] { pulseTool(tool, 0.9f); })}));
 }
 
 // --- sub-view 5: the middle dividers -------------------------------------------------------
 
-void BridgeBuild_View3::createSubView5() {
-    fillGrass();
-    addPillars(255);
+void BridgeBuild_View3::addDividers(float drop, bool shown) {
     for (size_t k = 0; k < 2; ++k) {
         m_dividers[k] = createSprite(m_worldLayer,
                                      k == 0 ? "Bridge_S5_Devider_1.png" : "Bridge_S5_Devider_2.png",
-                                     kDividers[k], 1, 1, k == 0 ? 4 : 3);
-        m_dividers[k]->setVisible(false);
+                                     kDividers[k] + Vec2{0, drop}, 1, 1, k == 0 ? 4 : 3);
+        m_dividers[k]->setVisible(shown);
     }
+}
+
+void BridgeBuild_View3::createSubView5() {
+    fillGrass();
+    addPillars(255);
+    addDividers(0, false);
     buildVehicle(kCrane, {-1300, 106});
     part(kCrane, 1)->setOpacity(kRetired);
     m_carriedDivider = createSprite(part(kCrane, 6), "V5_MiddleDivider.png", {146, -80}, 1, 1, 0);
@@ -333,12 +340,7 @@ void BridgeBuild_View3::endedSubView5() {
     if (m_hammer->tag() != kDragging)
         return;
     showDividerArrows(false);
-    m_hammer->setTag(0);
-    armGate(0.6f);
-    audio().playEffect("Panel Exit.mp3");
-    m_hammer->runAction(
-        Sequence::create({MoveTo::create(0.5, m_dragStart),
-                          CallFunc::create([this] { pulseTool(m_hammer, 0.9f); })}));
+    toolMissed(m_hammer);
 }
 
 // --- sub-view 6: the cross beam ------------------------------------------------------------
@@ -346,10 +348,7 @@ void BridgeBuild_View3::endedSubView5() {
 void BridgeBuild_View3::createSubView6() {
     fillGrass();
     addPillars(255);
-    for (size_t k = 0; k < 2; ++k)
-        m_dividers[k] = createSprite(m_worldLayer,
-                                     k == 0 ? "Bridge_S5_Devider_1.png" : "Bridge_S5_Devider_2.png",
-                                     kDividers[k] + Vec2{0, -50}, 1, 1, k == 0 ? 4 : 3);
+    addDividers(-50, true);
     m_beamSlot = createSprite(m_worldLayer, "Bridge_S6_Khilahari.png", kBeamSlot, 1, 1, 5);
     m_beamSlot->setVisible(false);
     m_plasteredBeam =
