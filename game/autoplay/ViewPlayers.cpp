@@ -166,6 +166,13 @@ public:
             }
             return;
         }
+        if (!bridge->touchGateRunning() &&
+            ((bridge->subView() == 4 && rubPillar(hands, *bridge)) ||
+             (bridge->subView() == 5 && hammerDivider(hands, *bridge)) ||
+             (bridge->subView() == 6 && layBeam(hands, *bridge)))) {
+            m_tookAStep = true;
+            return;
+        }
         const engine::Sprite* part = bridge->stepPart();
         if (bridge->touchGateRunning() || !part || !bridge->vehicleHand()->isVisible() ||
             part->opacity() != BridgeBuild_View3::kUsable) {
@@ -227,6 +234,45 @@ private:
                 return true;
             }
         return false;
+    }
+    // The pillars: the float, once it waits on the site, is rubbed to and fro over the
+    // bank's foundation in one long stroke, as a child scrubs.
+    bool rubPillar(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* tool = bridge.plasterTool();
+        if (tool->opacity() != Bridge::kUsable || tool->numberOfRunningActions() == 0)
+            return false;
+        m_seen += ", rubbing pillar " + std::to_string(bridge.bridgeSide());
+        const engine::Vec2 centre = screenPointOf(bridge.pillar(bridge.bridgeSide()));
+        std::vector<engine::Vec2> path = straightLine(screenPointOf(tool), centre, 8);
+        for (int k = 0; k < 140; ++k)
+            path.push_back(centre + engine::Vec2{k % 2 ? 12.0f : -12.0f, 0});
+        hands.drag(path);
+        hands.wait(kGlanceSteps);
+        return true;
+    }
+    // The dividers: the hammer, once it waits, is dragged onto the first one not yet down.
+    bool hammerDivider(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* hammer = bridge.hammer();
+        if (hammer->opacity() != Bridge::kUsable || hammer->numberOfRunningActions() == 0)
+            return false;
+        for (int k = 1; k <= 2; ++k)
+            if (bridge.divider(k)->isVisible() && bridge.divider(k)->opacity() == Bridge::kUsable) {
+                m_seen += ", hammering divider " + std::to_string(k);
+                dragTo(hands, hammer, screenPointOf(bridge.divider(k)));
+                return true;
+            }
+        return false;
+    }
+    // The cross beam: once the tipper waits with it, it is dragged from the body onto the
+    // pier, where the moving hand shows it goes.
+    bool layBeam(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* body = bridge.part(9, 1);
+        if (bridge.bridgeSide() != 1 || !body || body->opacity() != Bridge::kUsable ||
+            bridge.flyingBeam()->tag() == Bridge::kDragging)
+            return false;
+        m_seen += ", laying the beam";
+        dragTo(hands, body, screenPointOf(bridge.plasteredBeam()));
+        return true;
     }
     static void dragTo(Hands& hands, const engine::Node* from, engine::Vec2 to) {
         hands.drag(dragPath(screenPointOf(from), to, 12));

@@ -139,8 +139,26 @@ public:
     }
     // The vehicle part the child taps or drags from in the current step, usable or not: in
     // sub-view 1 the hammer's cab while it is usable, else the grass carrier's bed; in 2 and 3
-    // the machine's cab or drum; null in others.
+    // the machine's cab or drum; in 4 the tipper's body; in 5 the crane truck; in 6 the tipper
+    // (bridgeSide 1) or the mixer (2) that waits for its tap; null in others.
     engine::Sprite* stepPart() const;
+
+    // Sub-view 4: the pillar of bank s (1 or 2) and the plastering float that raises it.
+    engine::Sprite* pillar(int side) const { return m_pillars[static_cast<size_t>(side - 1)]; }
+    engine::Sprite* plasterTool() const { return m_plasterTool; }
+    // Sub-view 5: middle divider k (1 the upper, 2 the lower), the one on the crane's hook,
+    // the hammer, the spare arrow over divider k.
+    engine::Sprite* divider(int k) const { return m_dividers[static_cast<size_t>(k - 1)]; }
+    engine::Sprite* carriedDivider() const { return m_carriedDivider; }
+    engine::Sprite* hammer() const { return m_hammer; }
+    engine::Sprite* dividerArrow(int k) const { return m_spareArrows[static_cast<size_t>(k - 1)]; }
+    int stepCount() const { return m_stepCount; }
+    // Sub-view 6: the laid beam (hidden until laid), its plaster (the beam's drop zone), the
+    // beam on the tipper's body and the one under the finger.
+    engine::Sprite* beamSlot() const { return m_beamSlot; }
+    engine::Sprite* plasteredBeam() const { return m_plasteredBeam; }
+    engine::Sprite* carriedBeam() const { return m_carriedBeam; }
+    engine::Sprite* flyingBeam() const { return m_flyingBeam; }
 
     // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
     // the grass target k (1 to 3, the second the middle one) of bank 1 (left) or 2 (right).
@@ -224,8 +242,43 @@ private:
     void holeDug();
     void foundationPoured();
     // The vehicle leaves bank 1 for bank 2 (TruckEnter again) or leaves the site after bank 2
-    // and the sub-view ends; `leaveScale` is its horizontal scale on the way in to bank 2.
-    void leaveBank(int vehicle, float leaveScale);
+    // and the sub-view ends; `leaveScale` is its horizontal scale on the way in to bank 2,
+    // `seconds` the time of each drive off.
+    void leaveBank(int vehicle, float leaveScale, double seconds);
+    // Sub-view 4: the tipper brings the cement to each foundation, and the child rubs the
+    // plastering float over it until its pillar stands.
+    void createSubView4();
+    void arrivedSubView4();
+    void beganSubView4();
+    void movedSubView4();
+    void endedSubView4();
+    void pillarRaised();
+    // The pillars of both banks as sub-view 4 left them, at `opacity`.
+    void addPillars(uint8_t opacity);
+    // A tool let go away from its target: the step stays open, the tool goes back to
+    // dragStart and waits pulsing, the touches are held 0.6 s.
+    void toolMissed(engine::Sprite* tool);
+    // The two middle dividers, `drop` points below where the crane sets them down.
+    void addDividers(float drop, bool shown);
+    // Sub-view 5: the crane sets each middle divider on the river's pier, one per trip, and
+    // the child hammers both down.
+    void createSubView5();
+    void enteringSubView5();
+    void arrivedSubView5();
+    void beganSubView5();
+    void movedSubView5();
+    void endedSubView5();
+    void dividerSet();
+    void dividerHammered(int k);
+    void showDividerArrows(bool shown);
+    // Sub-view 6: the tipper lays the cross beam, the mixer plasters it.
+    void createSubView6();
+    void arrivedSubView6();
+    void beganSubView6();
+    void movedSubView6();
+    void endedSubView6();
+    void beamLaid();
+    void beamPlastered();
     // Stops the parts of `vehicle` that turn or animate while it drives.
     void stopDriving(int vehicle);
 
@@ -274,4 +327,14 @@ private:
     std::array<engine::ParticleSystem*, 2> m_clayParticles{};
     std::array<engine::Sprite*, 2> m_foundations{};
     engine::ParticleSystem* m_chuteParticle = nullptr;
+
+    std::array<engine::Sprite*, 2> m_pillars{};
+    engine::Sprite* m_plasterTool = nullptr;
+    std::array<engine::Sprite*, 2> m_dividers{};
+    engine::Sprite* m_carriedDivider = nullptr;
+    engine::Sprite* m_hammer = nullptr;
+    engine::Sprite* m_beamSlot = nullptr;
+    engine::Sprite* m_plasteredBeam = nullptr;
+    engine::Sprite* m_carriedBeam = nullptr;
+    engine::Sprite* m_flyingBeam = nullptr;
 };

@@ -14,7 +14,10 @@ const std::array<Bridge::SubViewRow, Bridge::kSubViews> Bridge::kSubViewRows = {
     /* 1 */ {&Bridge::createSubView1, &Bridge::arrivedSubView1, nullptr,                   &Bridge::beganSubView1, &Bridge::movedSubView1, &Bridge::endedSubView1},
     /* 2 */ {&Bridge::createSubView2, &Bridge::arrivedSubView2, nullptr,                   &Bridge::beganSubView2},
     /* 3 */ {&Bridge::createSubView3, &Bridge::arrivedSubView3, &Bridge::enteringSubView3, &Bridge::beganSubView3},
-    /* 4 to 12: not part of this build yet */
+    /* 4 */ {&Bridge::createSubView4, &Bridge::arrivedSubView4, nullptr,                   &Bridge::beganSubView4, &Bridge::movedSubView4, &Bridge::endedSubView4},
+    /* 5 */ {&Bridge::createSubView5, &Bridge::arrivedSubView5, &Bridge::enteringSubView5, &Bridge::beganSubView5, &Bridge::movedSubView5, &Bridge::endedSubView5},
+    /* 6 */ {&Bridge::createSubView6, &Bridge::arrivedSubView6, nullptr,                   &Bridge::beganSubView6, &Bridge::movedSubView6, &Bridge::endedSubView6},
+    /* 7 to 12: not part of this build yet */
 }};
 
 namespace {
@@ -74,7 +77,7 @@ constexpr MiniGameVehicles kMiniGames[] = {
     {.view = 3, .jigsaw = 10, .wash = 10},
     {.view = 4, .jigsaw = 16, .wash = 16},
     {.view = 5, .jigsaw = 11, .fuel = 11},
-    {.view = 6, .jigsaw = 9},
+    {.view = 6, .jigsaw = 9, .fuel = 9},
     {.view = 7, .jigsaw = 16, .wash = 16},
     {.view = 8, .jigsaw = 16, .wash = 16},
     {.view = 9, .jigsaw = 13, .fuel = 13},

@@ -8,6 +8,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "game/activities/bridge/BridgeBuild_View3.h"
+#include "game/activities/bridge/BridgeSiteTools.h"
 #include "game/activities/common/VehicleMotion.h"
 #include "game/core/SceneFunctions.h"
 #include "game/vehicles/PA_Trucks.h"
@@ -16,6 +17,9 @@
 #include <string>
 
 using namespace engine;
+using bridge_site::kPulseTag;
+using bridge_site::pulseTool;
+using bridge_site::touches;
 
 namespace {
 
@@ -39,19 +43,6 @@ constexpr Vec2 kStones[2] = {{832, 410}, {1464, 410}};
 constexpr Vec2 kGrassTargets[2][3] = {{{280, 652}, {280, 405}, {280, 144}},
                                       {{1990, 620}, {1990, 381}, {1990, 178}}};
 constexpr Vec2 kTruckRolls[3] = {{93, 69}, {199, 72}, {143, 85}};
-constexpr int kPulseTag = 3102;
-
-bool touches(const Node* a, const Node* b) {
-    return a->boundingBox().intersects(b->boundingBox());
-}
-
-void pulseTool(Sprite* tool) {
-    Ref<Action> pulse = RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.5, 1.1f), ScaleTo::create(0.5, 1.0f)}));
-    pulse->setTag(kPulseTag);
-    tool->runAction(pulse);
-}
-
 Ref<Action> swingForever(float degrees) {
     return RepeatForever::create(
         Sequence::create({RotateBy::create(1, -degrees), RotateBy::create(1, degrees)}));
@@ -73,6 +64,12 @@ Sprite* BridgeBuild_View3::stepPart() const {
         return part(kDigger, 1);
     if (m_subView == 3)
         return part(kMixer, 1);
+    if (m_subView == 4)
+        return part(16, 4);
+    if (m_subView == 5)
+        return part(11, 1);
+    if (m_subView == 6)
+        return part(m_bridgeSide == 1 ? 9 : 10, 1);
     return nullptr;
 }
 
@@ -84,13 +81,13 @@ void BridgeBuild_View3::stopDriving(int vehicle) {
 // Bank 1 done: the vehicle drives off to the left, and comes back from the right for bank 2
 // while the site pans there (the entrance's own pan alone: two pans at once would add up and
 // carry the site past the bank). Bank 2 done: it drives off to the right and the sub-view ends.
-void BridgeBuild_View3::leaveBank(int vehicle, float leaveScale) {
+void BridgeBuild_View3::leaveBank(int vehicle, float leaveScale, double seconds) {
     Layer* holder = m_vehicles->holder(vehicle);
     const Vec2 first = vehicleTarget(1);
     const Vec2 second = vehicleTarget(2);
     if (m_bridgeSide == 1) {
         holder->runAction(
-            Sequence::create({MoveTo::create(8, {first.x - 1200, first.y}),
+            Sequence::create({MoveTo::create(seconds, {first.x - 1200, first.y}),
                               CallFunc::create([this, vehicle, holder, second, leaveScale] {
                                   audio().stopAllEffects();
                                   stopDriving(vehicle);
@@ -101,15 +98,15 @@ void BridgeBuild_View3::leaveBank(int vehicle, float leaveScale) {
                               })}));
         return;
     }
-    holder->runAction(
-        Sequence::create({MoveTo::create(8, {1500, first.y}), CallFunc::create([this, vehicle] {
-                              m_bridgeSide = 1;
-                              audio().stopAllEffects();
-                              stopDriving(vehicle);
-                              m_worldLayer->runAction(Spawn::create(
-                                  {MoveTo::create(0.5, kWorldHome), ScaleTo::create(0.5, 1.0f)}));
-                              finishWith(MiniGame::Wash);
-                          })}));
+    holder->runAction(Sequence::create(
+        {MoveTo::create(seconds, {1500, first.y}), CallFunc::create([this, vehicle] {
+             m_bridgeSide = 1;
+             audio().stopAllEffects();
+             stopDriving(vehicle);
+             m_worldLayer->runAction(
+                 Spawn::create({MoveTo::create(0.5, kWorldHome), ScaleTo::create(0.5, 1.0f)}));
+             finishWith(MiniGame::Wash);
+         })}));
 }
 
 // --- sub-view 2: the foundation holes ------------------------------------------------------
@@ -187,7 +184,7 @@ void BridgeBuild_View3::holeDug() {
     armGate(1);
     audio().playEffect("TruckStartSound.mp3", true);
     animateForever(part(kDigger, 8), m_vehicles->partAnimation(kDigger), kDriveTag);
-    leaveBank(kDigger, -0.85f);
+    leaveBank(kDigger, -0.85f, 8);
 }
 
 // --- sub-view 3: the foundations -----------------------------------------------------------
@@ -266,7 +263,7 @@ void BridgeBuild_View3::foundationPoured() {
     audio().playEffect("TruckStartSound.mp3", true);
     for (int k = 3; k <= 6; ++k)
         spinForever(part(kMixer, k), 1, 360, kDriveTag);
-    leaveBank(kMixer, 1);
+    leaveBank(kMixer, 1, 8);
 }
 
 // --- sub-view 1: clearing the site ---------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
+#include "game/minigames/fuel/PetrolView.h"
 #include "game/minigames/jigsaw/JigsawView.h"
 #include "game/minigames/wash/TruckWashView.h"
 #include "game/screens/ExitPopup.h"
@@ -56,6 +57,13 @@ protected:
                bridge->stepPart()->opacity() == Bridge::kUsable;
     }
     void tapStepPart() { tap(onScreen(bridge->stepPart())); }
+    // Waits, up to a minute, until the touch gate is open and `ready` holds.
+    template <typename Ready> void waitUntil(Ready ready) {
+        for (int i = 0; i < 3600 && (bridge->touchGateRunning() || !ready()); ++i)
+            frames(1);
+        ASSERT_TRUE(ready());
+    }
+
     // Plays one bank: waits for the hand, taps, and lets the work finish.
     void playBank() {
         waitForTheHand();
@@ -352,12 +360,6 @@ protected:
         open(1);
         advance(1.4);
     }
-    // Waits, up to a minute, until the touch gate is open and `ready` holds.
-    template <typename Ready> void waitUntil(Ready ready) {
-        for (int i = 0; i < 3600 && (bridge->touchGateRunning() || !ready()); ++i)
-            frames(1);
-        ASSERT_TRUE(ready());
-    }
     void popJigsaw(int vehicle) {
         waitUntil([this] { return screen<JigsawView>() != nullptr; });
         EXPECT_EQ(WhichTruck, vehicle);
@@ -486,6 +488,224 @@ TEST_F(ClearingTest, BothBanksGrassedUnlockSubViewTwoAndWashTheGrassCarrier) {
     EXPECT_EQ(WhichTruck, 14) << "the grass carrier, left by its jigsaw";
     EXPECT_EQ(progress(), 2);
     EXPECT_EQ(bridge->worldLayer()->position(), Bridge::kWorldHome);
+}
+
+// --- sub-view 4 ----------------------------------------------------------------------------
+
+class PillarTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        open(4);
+        skipJigsaw();
+    }
+    // The tipper waits on the bank: its body is tapped and the float slides onto the site.
+    void bringTheFloat() {
+        waitForTheHand();
+        tapStepPart();
+        waitUntil([this] { return bridge->plasterTool()->opacity() == Bridge::kUsable; });
+    }
+    // Picks the float up and rubs it `rubs` times to and fro over the bank's pillar, then
+    // lets go.
+    void rub(int side, int rubs) {
+        const Vec2 pillar = onScreen(bridge->pillar(side));
+        touchDown(onScreen(bridge->plasterTool()));
+        frames(1);
+        for (int k = 0; k < rubs; ++k) {
+            touchMove(pillar + Vec2{k % 2 ? 6.0f : -6.0f, 0});
+            frames(1);
+        }
+        touchUp(pillar);
+        frames(1);
+    }
+};
+
+TEST_F(PillarTest, RubbingRaisesEachBanksPillarOutOfItsFoundationAndAPauseKeepsWhatIsDone) {
+    for (int side = 1; side <= 2; ++side) {
+        SCOPED_TRACE(side);
+        const int other = 3 - side;
+        const uint8_t otherBefore = bridge->pillar(other)->opacity();
+        bringTheFloat();
+        ASSERT_EQ(bridge->bridgeSide(), side);
+        rub(side, 40);
+        EXPECT_EQ(bridge->pillar(side)->opacity(), 80);
+        EXPECT_EQ(bridge->foundation(side)->opacity(), 215);
+        EXPECT_EQ(bridge->pillar(other)->opacity(), otherBefore) << "only this bank's pillar";
+        EXPECT_TRUE(playedAny("Panel Exit.mp3")) << "let go half-way, the float goes back";
+        waitUntil([this] { return bridge->plasterTool()->numberOfRunningActions() > 0; });
+        rub(side, 85);
+        EXPECT_EQ(bridge->pillar(side)->opacity(), Bridge::kUsable) << "125 rubs raise it";
+        EXPECT_EQ(bridge->foundation(side)->opacity(), 0);
+        EXPECT_EQ(bridge->plasterTool()->opacity(), Bridge::kRetired);
+        EXPECT_TRUE(playedAny("tool_particle.mp3"));
+        EXPECT_LT(progress(), 5);
+        sounds->clearEntries();
+    }
+    for (int i = 0; i < 1800 && !screen<TruckWashView>(); ++i)
+        frames(1);
+    ASSERT_NE(screen<TruckWashView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 16);
+    EXPECT_EQ(progress(), 5);
+}
+
+TEST_F(PillarTest, TheBrushSoundStartsAtMostEveryOneAndAHalfSeconds) {
+    bringTheFloat();
+    sounds->clearEntries();
+    rub(1, 100); // 100 frames: the sound starts at the first rub and 1.5 s later
+    const auto& log = sounds->entries();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const AudioLogEntry& entry) {
+                                return entry.kind == AudioLogEntry::Kind::EffectPlay &&
+                                       entry.file == "Paint Brush.mp3";
+                            }),
+              2);
+}
+
+// --- sub-view 5 ----------------------------------------------------------------------------
+
+class DividerTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        open(5);
+        skipJigsaw();
+    }
+    // Both trips: the crane is tapped at each arrival and sets its divider.
+    void deliverBoth() {
+        for (int trip = 1; trip <= 2; ++trip) {
+            waitForTheHand();
+            ASSERT_EQ(bridge->bridgeSide(), trip);
+            EXPECT_TRUE(bridge->carriedDivider()->isVisible()) << "it brings one on its hook";
+            EXPECT_FALSE(bridge->divider(trip)->isVisible());
+            tapStepPart();
+            advance(4.6);
+            EXPECT_TRUE(bridge->divider(trip)->isVisible());
+            EXPECT_FALSE(bridge->carriedDivider()->isVisible());
+        }
+        EXPECT_EQ(bridge->bridgeSide(), 3) << "both delivered";
+        waitUntil([this] {
+            return bridge->hammer()->opacity() == Bridge::kUsable &&
+                   bridge->hammer()->numberOfRunningActions() > 0;
+        });
+    }
+    void hammerAt(Vec2 at) { drag(onScreen(bridge->hammer()), at); }
+};
+
+TEST_F(DividerTest, TwoTripsSetBothDividersAndTheCraneLeavesForGood) {
+    deliverBoth();
+    EXPECT_EQ(bridge->divider(1)->position(), (Vec2{1154, 344}));
+    EXPECT_EQ(bridge->divider(2)->position(), (Vec2{1154, 226}));
+    advance(4);
+    EXPECT_EQ(bridge->bridgeSide(), 1) << "back to the first bank once the crane is gone";
+    advance(10);
+    EXPECT_FALSE(bridge->vehicleHand()->isVisible()) << "no third trip";
+    EXPECT_EQ(bridge->part(11, 1)->opacity(), Bridge::kRetired);
+}
+
+TEST_F(DividerTest, TheHammerStrikesTheUpperDividerFirstAndEachEndsFiftyLower) {
+    deliverBoth();
+    // Where the two dividers overlap, the upper one takes the blow.
+    const Vec2 between = bridge->worldLayer()->convertToWorldSpace({1154, 285});
+    hammerAt(between);
+    EXPECT_EQ(bridge->divider(1)->opacity(), Bridge::kRetired);
+    EXPECT_EQ(bridge->divider(2)->opacity(), Bridge::kUsable);
+    advance(2.1);
+    EXPECT_NEAR(bridge->divider(1)->position().y, 344 - 50, 0.1);
+    EXPECT_EQ(bridge->stepCount(), 1);
+    waitUntil([this] { return bridge->hammer()->opacity() == Bridge::kUsable; });
+    // A hammered divider takes no second blow: the hammer goes back.
+    touchDown(onScreen(bridge->hammer()));
+    frames(1);
+    const Vec2 upperTop = bridge->worldLayer()->convertToWorldSpace({1154, 355});
+    touchMove(upperTop);
+    frames(1);
+    touchUp(upperTop);
+    frames(1);
+    EXPECT_TRUE(playedAny("Panel Exit.mp3"));
+    EXPECT_EQ(bridge->stepCount(), 1);
+    advance(0.7);
+    hammerAt(onScreen(bridge->divider(2)));
+    advance(2.1);
+    EXPECT_NEAR(bridge->divider(2)->position().y, 226 - 50, 0.1);
+    EXPECT_EQ(bridge->stepCount(), 2);
+    for (int i = 0; i < 300 && !screen<PetrolView>(); ++i)
+        frames(1);
+    ASSERT_NE(screen<PetrolView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 11);
+    EXPECT_EQ(progress(), 6);
+}
+
+// --- sub-view 6 ----------------------------------------------------------------------------
+
+class BeamTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        open(6);
+        skipJigsaw();
+        waitUntil([this] { return tipper()->opacity() == Bridge::kUsable; });
+    }
+    Sprite* tipper() const { return bridge->part(9, 1); }
+    Vec2 pier() const { return onScreen(bridge->plasteredBeam()); }
+};
+
+TEST_F(BeamTest, ABeamDroppedAwayGoesBackToTheTipperAndASecondTapPicksItUpAfresh) {
+    drag(onScreen(tipper()), {300, 700});
+    EXPECT_TRUE(playedAny("Panel Exit.mp3"));
+    advance(0.7);
+    EXPECT_TRUE(bridge->carriedBeam()->isVisible()) << "back on the tipper";
+    EXPECT_EQ(bridge->flyingBeam()->position(), kParkedOffScreen);
+    EXPECT_FALSE(bridge->beamSlot()->isVisible());
+    // During a drag a new touch on the tipper takes the beam up where that finger is.
+    touchDown(onScreen(tipper()));
+    frames(1);
+    touchMove({300, 700});
+    frames(1);
+    touchDown(onScreen(tipper()), 1);
+    frames(1);
+    EXPECT_EQ(bridge->flyingBeam()->position(),
+              bridge->worldLayer()->convertToNodeSpace(onScreen(tipper())));
+    EXPECT_EQ(bridge->flyingBeam()->tag(), Bridge::kDragging);
+}
+
+TEST_F(BeamTest, TheBeamIsLaidOnceWhateverIsTappedThenFuelJigsawAndMixerFollow) {
+    drag(onScreen(tipper()), pier());
+    ASSERT_TRUE(bridge->beamSlot()->isVisible());
+    EXPECT_EQ(tipper()->opacity(), Bridge::kRetired) << "used up as the beam lands";
+    // The child keeps tapping the tipper as it drives away.
+    for (int k = 0; k < 6; ++k) {
+        advance(0.8);
+        if (screen<PetrolView>())
+            break;
+        drag(onScreen(tipper()), pier(), 4);
+    }
+    waitUntil([this] { return screen<PetrolView>() != nullptr; });
+    EXPECT_EQ(WhichTruck, 9);
+    EXPECT_EQ(progress(), 7) << "raised as the fuel station comes";
+    EXPECT_EQ(bridge->bridgeSide(), 1);
+    // Filled up, the tipper drives out of the station, which goes back to the site.
+    advance(9);
+    screen<PetrolView>()->TruckMoveOutSide();
+    for (int i = 0; i < 1200 && screen<PetrolView>(); ++i)
+        frames(1);
+    ASSERT_EQ(screen<Bridge>(), bridge) << "the station popped back to the bridge";
+    waitUntil([this] { return screen<JigsawView>() != nullptr; });
+    EXPECT_EQ(WhichTruck, 10) << "the mixer's jigsaw";
+    EXPECT_EQ(bridge->bridgeSide(), 2);
+    director().popScene();
+    frames(1);
+    waitForTheHand();
+    EXPECT_EQ(bridge->stepPart(), bridge->part(10, 1));
+    tapStepPart();
+    advance(5.1);
+    EXPECT_EQ(bridge->plasteredBeam()->opacity(), 255);
+    for (int i = 0; i < 1200 && !screen<TruckWashView>(); ++i)
+        frames(1);
+    ASSERT_NE(screen<TruckWashView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 10);
+    EXPECT_EQ(bridge->bridgeSide(), 1);
+    EXPECT_EQ(progress(), 7);
+    EXPECT_EQ(director().sceneStackSize(), 2u) << "one mini-game over the site, no second lay";
 }
 
 TEST_F(BridgeTest, OnlyTheSubViewsOfThisBuildHaveAScene) {

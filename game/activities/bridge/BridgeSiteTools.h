@@ -1,0 +1,27 @@
+#pragma once
+
+// Small helpers the bridge's sub-views share for the tools the child drags over the site.
+
+#include "engine/actions/Actions.h"
+#include "engine/scene/Sprite.h"
+
+namespace bridge_site {
+
+// The action tag of a tool's waiting pulse, so it can be stopped alone.
+constexpr int kPulseTag = 3102;
+
+// Whether the bounding boxes of two nodes of one parent overlap.
+inline bool touches(const engine::Node* a, const engine::Node* b) {
+    return a->boundingBox().intersects(b->boundingBox());
+}
+
+// A waiting tool pulses forever between `scale` and 1, half a second each way.
+inline void pulseTool(engine::Sprite* tool, float scale = 1.1f) {
+    using namespace engine;
+    Ref<Action> pulse = RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.5, scale), ScaleTo::create(0.5, 1.0f)}));
+    pulse->setTag(kPulseTag);
+    tool->runAction(pulse);
+}
+
+} // namespace bridge_site
