@@ -8,7 +8,7 @@
 #include "game/screens/ExitPopup.h"
 #include "game/screens/SubLevel_Screen.h"
 #include "game/vehicles/PA_Trucks.h"
-#include "tests/game/support/GameTest.h"
+#include "tests/game/support/ActivityTest.h"
 
 #include <algorithm>
 #include <string>
@@ -18,17 +18,8 @@ namespace {
 using namespace engine;
 using Bridge = BridgeBuild_View3;
 
-class BridgeTest : public game_testing::GameTest {
+class BridgeTest : public game_testing::ActivityTest<Bridge> {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        registerScreen(GameScreen::SubLevel, &SubLevel_Screen::createScene);
-    }
-    void TearDown() override {
-        registerScreen(GameScreen::SubLevel, nullptr);
-        GameTest::TearDown();
-    }
-
     // Opens sub-view `view` as the sub-level screen does; a sub-view this build cannot play
     // yet is made directly, for what the frame does with it.
     Bridge* open(int view) {
@@ -37,14 +28,6 @@ protected:
         run(Scene::createWith(Bridge::create()));
         bridge = screen<Bridge>();
         return bridge;
-    }
-    // Lets the jigsaw come at 1.7 s and pops it at once, as if it had been solved.
-    void skipJigsaw() {
-        advance(Bridge::jigsawDelay);
-        frames(1);
-        ASSERT_NE(screen<JigsawView>(), nullptr) << "the jigsaw was not pushed";
-        director().popScene();
-        frames(1);
     }
     // Waits, up to a minute, until the vehicle waits for its tap.
     void waitForTheHand() {

@@ -9,7 +9,7 @@
 #include "game/screens/ExitPopup.h"
 #include "game/screens/SubLevel_Screen.h"
 #include "game/vehicles/PA_Trucks.h"
-#include "tests/game/support/GameTest.h"
+#include "tests/game/support/ActivityTest.h"
 
 #include <algorithm>
 
@@ -17,17 +17,8 @@ namespace {
 
 using namespace engine;
 
-class HouseTest : public game_testing::GameTest {
+class HouseTest : public game_testing::ActivityTest<Homestead> {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        registerScreen(GameScreen::SubLevel, &SubLevel_Screen::createScene);
-    }
-    void TearDown() override {
-        registerScreen(GameScreen::SubLevel, nullptr);
-        GameTest::TearDown();
-    }
-
     // Opens house view `view`, as the sub-level screen does.
     Homestead* open(int view) {
         WhichSubCatagory = 1;
@@ -35,14 +26,6 @@ protected:
         run(Homestead::createScene());
         house = screen<Homestead>();
         return house;
-    }
-    // Lets the jigsaw come at 1.7 s and pops it at once, as if it had been solved.
-    void skipJigsaw() {
-        advance(Homestead::jigsawDelay);
-        frames(1);
-        ASSERT_NE(screen<JigsawView>(), nullptr) << "the jigsaw was not pushed";
-        director().popScene();
-        frames(1);
     }
     bool hintShown() const {
         return house->hint()->hand()->position() != Hand_Indication::kParkPosition;

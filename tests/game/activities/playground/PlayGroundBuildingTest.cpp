@@ -11,24 +11,22 @@
 #include "game/screens/SettingPanel.h"
 #include "game/screens/SubLevel_Screen.h"
 #include "game/vehicles/PA_Trucks.h"
-#include "tests/game/support/GameTest.h"
+#include "tests/game/support/ActivityTest.h"
 
 namespace {
 
 using namespace engine;
 using PG = PlayGroundBuilding;
 
-class PlaygroundTest : public game_testing::GameTest {
+class PlaygroundTest : public game_testing::ActivityTest<PG> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        registerScreen(GameScreen::SubLevel, &SubLevel_Screen::createScene);
+        ActivityTest::SetUp();
         registerScreen(GameScreen::Playground, &PlayGroundBuilding::createScene);
     }
     void TearDown() override {
-        registerScreen(GameScreen::SubLevel, nullptr);
         registerScreen(GameScreen::Playground, nullptr);
-        GameTest::TearDown();
+        ActivityTest::TearDown();
     }
 
     // Opens playground view `view` (built or not), as the sub-level screen does.
@@ -38,14 +36,6 @@ protected:
         run(Scene::createWith(PlayGroundBuilding::create()));
         lot = screen<PlayGroundBuilding>();
         return lot;
-    }
-    // Lets the jigsaw come at 1.4 s and pops it at once, as if it had been solved.
-    void skipJigsaw() {
-        advance(PG::jigsawDelay);
-        frames(1);
-        ASSERT_NE(screen<JigsawView>(), nullptr) << "the jigsaw was not pushed";
-        director().popScene();
-        frames(1);
     }
     bool hintShown() const {
         const Sprite* hand = lot->hint()->hand();
