@@ -2,8 +2,8 @@
 
 // Small helpers the bridge's sub-views share for the tools the child drags over the site.
 
-#include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"
+#include "game/activities/common/Feedback.h"
 
 namespace bridge_site {
 
@@ -17,9 +17,7 @@ inline bool touches(const engine::Node* a, const engine::Node* b) {
 
 // A waiting tool pulses forever between `scale` and 1, half a second each way.
 inline void pulseTool(engine::Sprite* tool, float scale = 1.1f) {
-    using namespace engine;
-    Ref<Action> pulse = RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.5, scale), ScaleTo::create(0.5, 1.0f)}));
+    engine::Ref<engine::Action> pulse = pulseForever(scale);
     pulse->setTag(kPulseTag);
     tool->runAction(pulse);
 }

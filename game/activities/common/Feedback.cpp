@@ -39,9 +39,9 @@ void PraiseBurst::play(Vec2 at, bool isFinal) {
     audio().playEffect(randomPraiseVoice());
 }
 
-Ref<Action> pulseForever() {
+Ref<Action> pulseForever(float scale) {
     return RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.5, 0.7f), ScaleTo::create(0.5, 1.0f)}));
+        Sequence::create({ScaleTo::create(0.5, scale), ScaleTo::create(0.5, 1.0f)}));
 }
 
 void DragHint::show(Vec2 from, Vec2 to) {

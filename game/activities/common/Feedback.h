@@ -47,9 +47,9 @@ private:
     engine::ParticleSystem* m_fallingStars = nullptr;
 };
 
-// The pulse of a pointing hand that waits on the thing to tap: scale to 0.7 in 0.5 s and back to
-// 1 in 0.5 s, forever.
-engine::Ref<engine::Action> pulseForever();
+// The pulse of a pointing hand (or a tool) that waits on the child: scale to `scale` in 0.5 s and
+// back to 1 in 0.5 s, forever.
+engine::Ref<engine::Action> pulseForever(float scale = 0.7f);
 
 class DragHint {
 public:
