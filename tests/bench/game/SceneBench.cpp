@@ -1,4 +1,4 @@
-// The game's real scenes: how long each screen, mini-game and house view takes to create, and
+// The game's real scenes: how long each screen, mini-game and building view takes to create, and
 // how long a logic frame of it takes while the autoplay bot plays it (600 frames, 10 s of game
 // time). The game runs as headless runs do: the real asset pack measured from its files'
 // headers and never decoded (the null renderer draws nothing), silent recording audio, an
@@ -37,16 +37,37 @@ using namespace engine;
 struct SceneCase {
     const char* name;
     GameScreen screen;
-    int number = 0; // the vehicle of a mini-game, the view of the house
+    int number = 0; // the vehicle of a mini-game, the view of a building activity
 };
 
 const SceneCase kScenes[] = {
-    {"first screen", GameScreen::First},        {"main screen", GameScreen::Main},
-    {"level screen", GameScreen::Level},        {"sub-level screen", GameScreen::SubLevel},
-    {"truck wash 2", GameScreen::TruckWash, 2}, {"fuel station 1", GameScreen::FuelStation, 1},
-    {"jigsaw 1", GameScreen::Jigsaw, 1},        {"house view 1", GameScreen::House, 1},
-    {"house view 2", GameScreen::House, 2},     {"house view 3", GameScreen::House, 3},
+    {"first screen", GameScreen::First},
+    {"main screen", GameScreen::Main},
+    {"level screen", GameScreen::Level},
+    {"sub-level screen", GameScreen::SubLevel},
+    {"truck wash 2", GameScreen::TruckWash, 2},
+    {"fuel station 1", GameScreen::FuelStation, 1},
+    {"jigsaw 1", GameScreen::Jigsaw, 1},
+    {"house view 1", GameScreen::House, 1},
+    {"house view 2", GameScreen::House, 2},
+    {"house view 3", GameScreen::House, 3},
     {"house view 4", GameScreen::House, 4},
+    {"house view 5", GameScreen::House, 5},
+    {"house view 6", GameScreen::House, 6},
+    {"house view 7", GameScreen::House, 7},
+    {"house view 8", GameScreen::House, 8},
+    {"playground view 1", GameScreen::Playground, 1},
+    {"playground view 2", GameScreen::Playground, 2},
+    {"playground view 3", GameScreen::Playground, 3},
+    {"playground view 4", GameScreen::Playground, 4},
+    {"playground view 5", GameScreen::Playground, 5},
+    {"playground view 6", GameScreen::Playground, 6},
+    {"bridge sub-view 1", GameScreen::Bridge, 1},
+    {"bridge sub-view 2", GameScreen::Bridge, 2},
+    {"bridge sub-view 3", GameScreen::Bridge, 3},
+    {"bridge sub-view 4", GameScreen::Bridge, 4},
+    {"bridge sub-view 5", GameScreen::Bridge, 5},
+    {"bridge sub-view 6", GameScreen::Bridge, 6},
 };
 
 constexpr int kSteppedFrames = 600;
@@ -74,11 +95,24 @@ void prepare(const SceneCase& scene) {
     closeSharedStore();
     isIphone5 = true;
     i5Width = 130;
-    WhichSubCatagory = 1;
-    if (scene.screen == GameScreen::House)
+    switch (scene.screen) {
+    case GameScreen::House:
+        WhichSubCatagory = 1;
         HSV_WhichView = scene.number;
-    else if (scene.number > 0)
-        WhichTruck = scene.number;
+        break;
+    case GameScreen::Playground:
+        WhichSubCatagory = 2;
+        PlayGroundVar = scene.number;
+        break;
+    case GameScreen::Bridge:
+        WhichSubCatagory = 3;
+        BridgeSubView = scene.number;
+        break;
+    default:
+        WhichSubCatagory = 1;
+        if (scene.number > 0)
+            WhichTruck = scene.number;
+    }
 }
 
 bool isMiniGame(GameScreen screen) {
@@ -140,6 +174,10 @@ Player playerOf(GameScreen screen) {
         return {makeMiniGamePlayer(MiniGame::Jigsaw), nullptr};
     case GameScreen::House:
         return {nullptr, makeViewPlayer(PlanActivity::House)};
+    case GameScreen::Playground:
+        return {nullptr, makeViewPlayer(PlanActivity::Playground)};
+    case GameScreen::Bridge:
+        return {nullptr, makeViewPlayer(PlanActivity::Bridge)};
     default:
         return {};
     }
