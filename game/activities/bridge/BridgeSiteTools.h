@@ -10,6 +10,9 @@ namespace bridge_site {
 // The action tag of a tool's waiting pulse, so it can be stopped alone.
 constexpr int kPulseTag = 3102;
 
+// The concrete mixer's vehicle number: it pours the foundations and, later, the deck.
+constexpr int kMixer = 10;
+
 // Whether the bounding boxes of two nodes of one parent overlap.
 inline bool touches(const engine::Node* a, const engine::Node* b) {
     return a->boundingBox().intersects(b->boundingBox());

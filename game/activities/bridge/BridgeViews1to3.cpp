@@ -17,6 +17,7 @@
 #include <string>
 
 using namespace engine;
+using bridge_site::kMixer;
 using bridge_site::kPulseTag;
 using bridge_site::pulseTool;
 using bridge_site::touches;
@@ -26,7 +27,6 @@ namespace {
 constexpr int kHammer = 2;
 constexpr int kCarrier = 14;
 constexpr int kDigger = 4;
-constexpr int kMixer = 10;
 // Where the hand points at the machine's cab on each bank, in the vehicle layer's space.
 constexpr Vec2 kDiggerHand[2] = {{123, 214}, {957, 195}};
 constexpr Vec2 kMixerHand[2] = {{259, 531}, {862, 512}};

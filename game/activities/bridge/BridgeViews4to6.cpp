@@ -12,6 +12,7 @@
 #include "game/vehicles/PA_Trucks.h"
 
 using namespace engine;
+using bridge_site::kMixer;
 using bridge_site::kPulseTag;
 using bridge_site::pulseTool;
 using bridge_site::touches;
@@ -41,7 +42,6 @@ constexpr int kBlows = 3;
 constexpr float kBlowDepth = 16.66f;
 
 constexpr int kBeamTipper = 9;
-constexpr int kMixer = 10;
 constexpr Vec2 kBeamSlot{1157, 256};
 constexpr Vec2 kPlaster{1152, 259};
 // Where the drag hint starts, over the tipper's load.
