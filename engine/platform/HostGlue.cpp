@@ -58,15 +58,21 @@ void setUpServices(const PlatformOptions& options) {
 // next one, and each load takes thread-local keys that are never given back: a process has
 // 1,024 of them, so the game's in-process restarts (the monkey's, a host that starts it again)
 // would end in a crash after about a thousand. The extra references taken here make the
-// platform's own shutdown of video a release of its reference only.
-void keepVideoForTheProcess() {
-    static bool kept = false;
-    if (kept)
-        return;
-    kept = true;
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    // Fails harmlessly on a video driver without OpenGL (dummy): there is nothing to keep.
-    SDL_GL_LoadLibrary(nullptr);
+// platform's own shutdown of video a release of its reference only. A run that draws nothing
+// (headless, no pictures asked for) never loads the graphics library, so it keeps none: loaded,
+// the software renderer's code alone would hold about 45 MB of the process's memory.
+void keepVideoForTheProcess(bool drawsFrames) {
+    static bool videoKept = false;
+    static bool graphicsKept = false;
+    if (!videoKept) {
+        videoKept = true;
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (drawsFrames && !graphicsKept) {
+        graphicsKept = true;
+        // Fails harmlessly on a video driver without OpenGL (dummy): there is nothing to keep.
+        SDL_GL_LoadLibrary(nullptr);
+    }
 }
 
 std::string windowTitle() {
@@ -113,7 +119,7 @@ int runGame(NativeStartFunction start, void* env, const PlatformOptions& gameOpt
     {
         Platform platform(options, windowTitle());
         if (platform.isReady()) {
-            keepVideoForTheProcess();
+            keepVideoForTheProcess(options.drawsFrames());
             setAudioEngine(std::make_unique<SdlAudioEngine>());
             application->applicationDidFinishLaunching();
             SDL_SetWindowTitle(platform.window(), windowTitle().c_str());

@@ -543,26 +543,44 @@ TEST_F(HostGlueTest, WithoutAWindowSizeTheDesignIsStretchedOntoAFiveByThreeWindo
 
 // Each restart in one process must leave nothing behind. The graphics library takes
 // thread-local keys each time it is loaded and never gives them back (a process has 1,024),
-// so it must be loaded once for the process and stay loaded across restarts.
-TEST_F(HostGlueTest, RestartsInOneProcessKeepTheGraphicsLibraryLoaded) {
+// so a run that draws loads it once for the process and it stays loaded across restarts. A
+// run that draws nothing (headless, no pictures asked for) never loads it: it would only hold
+// memory.
+TEST_F(HostGlueTest, RestartsInOneProcessKeepTheGraphicsLibraryLoadedOnlyWhenTheyDraw) {
     auto nextFreeKey = [] {
         pthread_key_t key{};
         EXPECT_EQ(pthread_key_create(&key, nullptr), 0);
         pthread_key_delete(key);
         return key;
     };
-    PlatformOptions run = options();
-    run.quitAfterSeconds = 0.05;
-    ASSERT_EQ(runGame(&startTestGame, nullptr, run), 0);
-    const pthread_key_t afterFirstRun = nextFreeKey();
-    for (int restart = 0; restart < 3; ++restart) {
-        ASSERT_EQ(runGame(&startTestGame, nullptr, run), 0);
+    auto graphicsLoaded = [] {
         void* graphics = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
-        EXPECT_NE(graphics, nullptr) << "unloaded after restart " << restart;
         if (graphics)
             dlclose(graphics);
+        return graphics != nullptr;
+    };
+    PlatformOptions blind = options();
+    blind.quitAfterSeconds = 0.05;
+    ASSERT_FALSE(blind.drawsFrames());
+    // Another test of this process may have loaded it already; on its own it must not be.
+    const bool loadedBefore = graphicsLoaded();
+    for (int run = 0; run < 3; ++run)
+        ASSERT_EQ(runGame(&startTestGame, nullptr, blind), 0);
+    if (!loadedBefore) {
+        EXPECT_FALSE(graphicsLoaded()) << "a run that draws nothing loaded the graphics library";
     }
-    EXPECT_EQ(nextFreeKey(), afterFirstRun);
+
+    TempFolder pictures;
+    PlatformOptions drawing = blind;
+    drawing.screenshotDir = pictures.path();
+    ASSERT_TRUE(drawing.drawsFrames());
+    ASSERT_EQ(runGame(&startTestGame, nullptr, drawing), 0);
+    const pthread_key_t afterFirstDrawingRun = nextFreeKey();
+    for (int restart = 0; restart < 3; ++restart) {
+        ASSERT_EQ(runGame(&startTestGame, nullptr, drawing), 0);
+        EXPECT_TRUE(graphicsLoaded()) << "unloaded after restart " << restart;
+    }
+    EXPECT_EQ(nextFreeKey(), afterFirstDrawingRun);
 }
 
 TEST_F(HostGlueTest, NoApplicationIsAFailedStart) {

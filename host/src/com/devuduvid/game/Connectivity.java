@@ -7,7 +7,7 @@ public final class Connectivity {
     /** Whether the device is online: only with the host's --online switch. */
     public static boolean isConnectedToInternet() {
         boolean online = HostActivity.settings().online;
-        HostActivity.logAnswer("isConnectedToInternet", Boolean.toString(online));
+        HostActivity.logAnswer("isConnectedToInternet", online);
         return online;
     }
 }

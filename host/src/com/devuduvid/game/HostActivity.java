@@ -40,7 +40,7 @@ public final class HostActivity {
     private static volatile String reward = "";
 
     private static final Object logLock = new Object();
-    private static final Map<String, String> lastAnswers = new HashMap<>();
+    private static final Map<String, Object> lastAnswers = new HashMap<>();
 
     /** The advertising network's thread: the reward arrives on it, as on a phone. */
     private static final ScheduledExecutorService adNetwork =
@@ -152,7 +152,7 @@ public final class HostActivity {
     /** The shown banner's height in design points; 0 offline or with no banner shown. */
     public static int getAdMobBannerHeight() {
         int height = settings.online && bannerShown ? settings.bannerHeight : 0;
-        logAnswer("getAdMobBannerHeight", Integer.toString(height));
+        logAnswer("getAdMobBannerHeight", height);
         return height;
     }
 
@@ -224,7 +224,7 @@ public final class HostActivity {
         HostSettings current = settings;
         boolean finished = servicesStarted
             && (!current.online || elapsedSinceStart() >= nanos(current.adLoadedAfterSeconds));
-        logAnswer("isAdLoader", Boolean.toString(finished));
+        logAnswer("isAdLoader", finished);
         return finished;
     }
 
@@ -291,11 +291,18 @@ public final class HostActivity {
         return settings;
     }
 
-    /** A question's line: printed the first time and whenever its answer changes. */
-    static void logAnswer(String question, String answer) {
+    /**
+     * A question's line: printed the first time and whenever its answer changes. The game asks
+     * some questions every frame, so an unchanged answer costs nothing: it is kept as given (a
+     * small number or a truth value boxes to a shared object) and only a changed one is
+     * written out.
+     */
+    static void logAnswer(String question, Object answer) {
         synchronized (logLock) {
-            if (!answer.equals(lastAnswers.put(question, answer)))
-                log("host: " + question + " -> " + (answer.isEmpty() ? "\"\"" : answer));
+            if (answer.equals(lastAnswers.put(question, answer)))
+                return;
+            String text = answer.toString();
+            log("host: " + question + " -> " + (text.isEmpty() ? "\"\"" : text));
         }
     }
 
