@@ -1,0 +1,52 @@
+#include "game/activities/house/Homestead.h"
+#include "game/autoplay/ScreenReading.h"
+#include "game/autoplay/ViewPlayerParts.h"
+#include "game/guidance/Hand_Indication.h"
+
+using namespace view_players;
+
+namespace {
+
+// --- the house: every step is a tap on the hint hand -----------------------------------------
+
+class HousePlayer final : public ViewPlayer {
+public:
+    void act(Hands& hands) override {
+        m_tookAStep = false;
+        Homestead* house = findInRunningScene<Homestead>();
+        if (!house) {
+            m_seen = "no house view on the screen (" + runningScreenName() + ")";
+            return;
+        }
+        const engine::Sprite* hand = house->hint()->hand();
+        m_seen = "house view " + std::to_string(house->currentView()) + ", step " +
+                 std::to_string(house->stepCount());
+        if (house->touchGateRunning()) {
+            m_seen += ", busy";
+            hands.wait(kGlanceSteps);
+            return;
+        }
+        if (hand->position() == Hand_Indication::kParkPosition ||
+            hand->opacity() < kVisibleEnough) {
+            m_seen += ", no hint showing";
+            hands.wait(2);
+            return;
+        }
+        m_seen += ", tapped the hint";
+        m_tookAStep = true;
+        hands.tap(screenPointOf(hand));
+        hands.wait(kGlanceSteps);
+    }
+    std::string whatItSees() const override { return m_seen; }
+    bool tookAStep() const override { return m_tookAStep; }
+
+private:
+    std::string m_seen = "nothing yet";
+    bool m_tookAStep = false;
+};
+
+} // namespace
+
+std::unique_ptr<ViewPlayer> view_players::makeHousePlayer() {
+    return std::make_unique<HousePlayer>();
+}
