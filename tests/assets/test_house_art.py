@@ -185,7 +185,7 @@ class HouseArt(unittest.TestCase):
 
     def whole(self, offset, pieces):
         """The finished house's drawing at one stage, its points set `offset` right and up."""
-        values = dict(PALETTE, vw=str(WIDTH), vh=str(HEIGHT),
+        values = dict(PALETTE, n="0", clip="full", vw=str(WIDTH), vh=str(HEIGHT),
                       cut=f"translate({offset[0] - LEFT},{TOP - offset[1]})scale(1,-1)",
                       show=",".join("." + piece for piece in pieces))
         svg = render_svg.expand(self.drawing, values, WIDTH, HEIGHT, DRAWING)
