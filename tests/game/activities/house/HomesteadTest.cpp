@@ -41,7 +41,94 @@ protected:
     int progress() { return store().getInt("BuildGameView1"); }
     Sprite* part(int vehicle, int slot) const { return house->vehicles()->part(vehicle, slot + 1); }
 
+    // --- the drag views ---
+    Sprite* truckItem(int item) const { return house->truckItems()[static_cast<size_t>(item - 1)]; }
+    // A point of the house layer where a finger touches, and back.
+    Vec2 onScreenFromHouse(Vec2 housePoint) const { return house->convertToWorldSpace(housePoint); }
+    Vec2 inHouse(Vec2 screenPoint) const { return house->convertToNodeSpace(screenPoint); }
+    // Opens a drag view and waits until its truck has arrived and the first hint shows.
+    void openDragView(int view) {
+        store().setInt("BuildGameView1", view);
+        open(view);
+        skipJigsaw();
+        waitForHint();
+        ASSERT_NE(house->dueItem(), 0);
+    }
+    // A point on truck item `item` that lies on no item tested before it (where a child
+    // touches to get this item and no other), in screen points.
+    Vec2 pointOnItem(int item) const {
+        const Sprite* sprite = truckItem(item);
+        const Rect box = sprite->boundingBox();
+        for (float fy : {0.5f, 0.9f, 0.1f, 0.97f, 0.03f})
+            for (float fx : {0.5f, 0.2f, 0.8f}) {
+                const Vec2 local{box.minX() + box.size.width * fx,
+                                 box.minY() + box.size.height * fy};
+                const Vec2 at = sprite->parent()->convertToWorldSpace(local);
+                bool onAnother = false;
+                for (int other = 1; other < item; ++other) {
+                    const Sprite* o = truckItem(other);
+                    onAnother = onAnother ||
+                                (o->isVisible() && o->opacity() == Homestead::kUsable &&
+                                 o->boundingBox().contains(o->parent()->convertToNodeSpace(at)));
+                }
+                if (!onAnother)
+                    return at;
+            }
+        ADD_FAILURE() << "item " << item << " is covered by the items before it";
+        return onScreen(sprite);
+    }
+    // Picks `item` with `finger` and moves it towards where it snaps, to `short_` points
+    // before that point (in the house layer's points); lifts the finger when `lift`.
+    void dragTowardsSnap(int item, float stopShort, int finger = 0, bool lift = true) {
+        const Vec2 from = inHouse(pointOnItem(item));
+        const Vec2 snapAt = house->snapPoint(item);
+        const Vec2 along = snapAt - from;
+        const Vec2 to = snapAt - along * (stopShort / along.length());
+        touchDown(onScreenFromHouse(from), finger);
+        for (int i = 1; i <= 20; ++i) {
+            frames(1);
+            touchMove(onScreenFromHouse(from + (to - from) * (static_cast<float>(i) / 20)), finger);
+        }
+        frames(1);
+        if (lift)
+            touchUp(onScreenFromHouse(to), finger);
+    }
+    // Where the sliding hand starts and where its slide ends, in the house layer's points: it
+    // is read now, at the start of a slide, and 1.2 s later, while it fades where it ended.
+    struct Slide {
+        Vec2 from;
+        Vec2 to;
+    };
+    Slide followSlide() {
+        const Sprite* hand = house->hint()->hand();
+        Slide slide;
+        slide.from = inHouse(hand->parent()->convertToWorldSpace(hand->position()));
+        advance(1.2);
+        slide.to = inHouse(hand->parent()->convertToWorldSpace(hand->position()));
+        return slide;
+    }
+    bool handSlidesOnce() const { return house->hint()->hand()->numberOfRunningActions() == 1; }
+    bool parked(const Sprite* proxy) const { return proxy->position() == kParkedOffScreen; }
+
     Homestead* house = nullptr;
+};
+
+// Where each drag view's items go, as the site is laid out: the item, the target it snaps on
+// (plus an offset), within how many points.
+struct DragCase {
+    int item;
+    size_t target;
+    float radius;
+    Vec2 offset{};
+};
+struct DragViewCase {
+    int view;
+    bool ordered;
+    std::vector<DragCase> items; // in the order a child places them
+};
+const DragViewCase kDragViews[] = {
+    {9, false, {{1, 0, 80}, {2, 0, 80}}},
+    {11, true, {{3, 1, 80}, {2, 2, 80}, {1, 3, 150}}},
 };
 
 // --- the frame -----------------------------------------------------------------------------
@@ -67,7 +154,7 @@ TEST_F(HouseTest, AViewOutsideTheHouseBuildsOnlyTheFrameAndStillPushesTheJigsaw)
 // A house view that this build cannot play yet is not opened at all: the menus then keep the
 // child on the sub-level screen instead of a scene with nothing to do.
 TEST_F(HouseTest, AViewNotBuiltYetHasNoScene) {
-    for (int view : {9, 16}) {
+    for (int view : {12, 16}) {
         HSV_WhichView = view;
         EXPECT_EQ(Homestead::createScene(), nullptr) << view;
     }
@@ -510,6 +597,197 @@ TEST_F(HouseTest, View8ThePileIsHiddenAtTheBottomAndShownAgainWithTheNextHint) {
     }
     EXPECT_EQ(pile->position(), rest);
     EXPECT_FALSE(house->targets()[2]->isVisible());
+}
+
+// --- the drag steps ------------------------------------------------------------------------
+
+// For every item of every drag view, in the order a child places them: an item that is not
+// due does not pick; let go short of its place it goes back onto the truck and the hand shows
+// the way from it again; moved inside its radius it snaps on its target.
+TEST_F(HouseTest, EachDragItemSnapsInsideItsRadiusAndGoesBackFromOutside) {
+    for (const DragViewCase& v : kDragViews) {
+        SCOPED_TRACE(v.view);
+        openDragView(v.view);
+        for (size_t k = 0; k < v.items.size(); ++k) {
+            const DragCase& c = v.items[k];
+            SCOPED_TRACE(c.item);
+            ASSERT_EQ(house->dueItem(), c.item);
+            EXPECT_EQ(house->snapPoint(c.item), house->targets()[c.target]->position() + c.offset);
+            const int stepsBefore = house->stepCount();
+            if (v.ordered)
+                for (size_t later = k + 1; later < v.items.size(); ++later) {
+                    tap(onScreen(truckItem(v.items[later].item)));
+                    EXPECT_EQ(house->pickedItem(), 0)
+                        << "item " << v.items[later].item << " is not due";
+                }
+
+            dragTowardsSnap(c.item, c.radius + 4, 0, false);
+            EXPECT_EQ(house->pickedItem(), c.item);
+            EXPECT_FALSE(truckItem(c.item)->isVisible()) << "it is in the child's hand";
+            EXPECT_EQ(house->dragProxy()->image(), truckItem(c.item)->image());
+            EXPECT_FALSE(parked(house->dragProxy()));
+            touchUp(onScreen(house->dragProxy()));
+            EXPECT_EQ(house->pickedItem(), 0);
+            EXPECT_TRUE(truckItem(c.item)->isVisible()) << "back on the truck";
+            EXPECT_TRUE(parked(house->dragProxy()));
+            EXPECT_TRUE(hintShown()) << "the drop hint";
+            EXPECT_EQ(house->stepCount(), stepsBefore);
+
+            dragTowardsSnap(c.item, c.radius - 4);
+            EXPECT_EQ(house->pickedItem(), 0);
+            EXPECT_TRUE(parked(house->dragProxy()));
+            EXPECT_FALSE(truckItem(c.item)->isVisible()) << "placed";
+            EXPECT_EQ(truckItem(c.item)->opacity(), Homestead::kRetired);
+            EXPECT_EQ(house->stepCount(), stepsBefore - (v.ordered ? 1 : 0));
+            EXPECT_TRUE(sounds->isEffectPlaying("tool_particle.mp3")) << "the small burst";
+            advance(1.5);
+        }
+        advance(1);
+        EXPECT_EQ(progress(), v.view + 1);
+        restartDirector();
+    }
+}
+
+// While one finger holds an item, another finger picks, moves and drops nothing; the first
+// finger still places its item. A touch the system cancels lets the item go back.
+TEST_F(HouseTest, OneFingerOwnsADragAndACancelledTouchLetsGo) {
+    openDragView(9);
+    const Vec2 first = pointOnItem(1);
+    touchDown(first, 1);
+    ASSERT_EQ(house->pickedItem(), 1);
+    const Vec2 proxyAt = house->dragProxy()->position();
+
+    const Vec2 second = pointOnItem(2);
+    director().handleTouch(TouchPhase::Began, Touch(2, second));
+    EXPECT_EQ(house->pickedItem(), 1) << "a second finger picks nothing";
+    EXPECT_TRUE(truckItem(2)->isVisible());
+    const Vec2 target = onScreenFromHouse(house->snapPoint(2));
+    director().handleTouch(TouchPhase::Moved, Touch(2, target, second, second));
+    EXPECT_EQ(house->dragProxy()->position(), proxyAt) << "nor moves the first finger's item";
+    EXPECT_FALSE(house->targets()[1]->isVisible());
+    director().handleTouch(TouchPhase::Ended, Touch(2, target, target, second));
+    EXPECT_EQ(house->pickedItem(), 1) << "nor drops it";
+    EXPECT_FALSE(truckItem(1)->isVisible());
+
+    director().handleTouch(TouchPhase::Moved,
+                           Touch(1, onScreenFromHouse(house->snapPoint(1)), first, first));
+    EXPECT_EQ(house->pickedItem(), 0);
+    EXPECT_TRUE(house->targets()[0]->isVisible()) << "the first finger placed the formwork";
+    EXPECT_TRUE(house->targets()[4]->isVisible());
+
+    const Vec2 steel = pointOnItem(2);
+    touchDown(steel, 3);
+    ASSERT_EQ(house->pickedItem(), 2);
+    director().handleTouch(TouchPhase::Cancelled, Touch(3, steel + Vec2{40, 0}, steel, steel));
+    EXPECT_EQ(house->pickedItem(), 0);
+    EXPECT_TRUE(truckItem(2)->isVisible()) << "back on the truck";
+    EXPECT_TRUE(parked(house->dragProxy()));
+    EXPECT_TRUE(hintShown());
+    dragTowardsSnap(2, 40);
+    EXPECT_TRUE(house->targets()[1]->isVisible()) << "and it can be picked again";
+}
+
+// Once the last item is placed the view takes no step, while the menu tab still works.
+TEST_F(HouseTest, NoDragStepAfterTheViewsLastStep) {
+    openDragView(9);
+    dragTowardsSnap(2, 40);
+    ASSERT_TRUE(house->viewFinished());
+    for (double wait : {0.0, 0.2, 0.2}) { // the last after viewComplete
+        advance(wait);
+        dragTowardsSnap(1, 40);
+        EXPECT_TRUE(truckItem(1)->isVisible()) << wait;
+        EXPECT_FALSE(house->targets()[0]->isVisible()) << wait;
+        EXPECT_EQ(house->pickedItem(), 0);
+        EXPECT_EQ(house->dueItem(), 0);
+    }
+    EXPECT_EQ(progress(), 10) << "the last try came after the completion";
+    tapMenu();
+    advance(0.3);
+    EXPECT_TRUE(house->popup()->isOpen());
+}
+
+// The items show in the last seconds of the drive-in, but they pick only once the truck has
+// arrived; from then on one slide runs at a time, however often the child lets go.
+TEST_F(HouseTest, PicksWaitForTheDriveInAndOneSlideRunsAtATime) {
+    open(11);
+    skipJigsaw();
+    advance(Homestead::driveTime - 1.5 - director().gameTime());
+    const Vec2 wall = onScreen(truckItem(3));
+    tap(wall);
+    EXPECT_EQ(house->pickedItem(), 0);
+    dragTowardsSnap(3, 90);
+    EXPECT_TRUE(truckItem(3)->isVisible());
+    EXPECT_FALSE(hintShown()) << "no drop hint before the truck's own";
+    waitForHint();
+    EXPECT_TRUE(handSlidesOnce());
+    for (int drop = 0; drop < 3; ++drop) {
+        dragTowardsSnap(3, 90);
+        EXPECT_TRUE(handSlidesOnce()) << "drop " << drop;
+        advance(0.4);
+    }
+    EXPECT_TRUE(handSlidesOnce());
+}
+
+// View 9's two items go in either order. The formwork first shows the wood round the footing
+// and no hint; the steel then still picks and ends the view. The steel first ends it at once,
+// with the formwork left on the truck.
+TEST_F(HouseTest, View9TheSteelEndsTheViewWhetherOrNotTheFormworkStands) {
+    openDragView(9);
+    const std::string footing = house->targets()[2]->image();
+    dragTowardsSnap(1, 40);
+    EXPECT_NE(house->targets()[2]->image(), footing);
+    for (size_t shown : {0u, 4u})
+        EXPECT_TRUE(house->targets()[shown]->isVisible()) << shown;
+    advance(2);
+    EXPECT_FALSE(hintShown()) << "no hint after the formwork";
+    EXPECT_EQ(progress(), 9);
+    dragTowardsSnap(2, 40);
+    for (size_t shown : {1u, 3u})
+        EXPECT_TRUE(house->targets()[shown]->isVisible()) << shown;
+    advance(0.9);
+    EXPECT_EQ(progress(), 9);
+    advance(0.2);
+    EXPECT_EQ(progress(), 10) << "complete a second after the steel";
+    restartDirector();
+
+    openDragView(9);
+    dragTowardsSnap(2, 40);
+    advance(1.1);
+    EXPECT_EQ(progress(), 10);
+    EXPECT_EQ(house->targets()[2]->image(), footing);
+    for (size_t hidden : {0u, 4u})
+        EXPECT_FALSE(house->targets()[hidden]->isVisible()) << hidden;
+    EXPECT_TRUE(truckItem(1)->isVisible());
+}
+
+// In the ordered views every hint, the first, each one after a snap and each drop hint,
+// starts on the item that is due and ends inside its radius: a child who follows the hand
+// places it.
+TEST_F(HouseTest, EachOrderedHintStartsAtTheDueItemAndEndsInsideItsRadius) {
+    for (const DragViewCase& v : kDragViews) {
+        if (!v.ordered)
+            continue;
+        SCOPED_TRACE(v.view);
+        openDragView(v.view);
+        for (const DragCase& c : v.items) {
+            SCOPED_TRACE(c.item);
+            waitForHint();
+            const Vec2 item = inHouse(
+                house->truckItems()[static_cast<size_t>(c.item - 1)]->parent()->convertToWorldSpace(
+                    truckItem(c.item)->position()));
+            const Vec2 snapAt = house->targets()[c.target]->position() + c.offset;
+            for (const char* hint : {"first or after the snap", "after a drop"}) {
+                SCOPED_TRACE(hint);
+                const Slide slide = followSlide();
+                // Read within a frame of the slide's start.
+                EXPECT_LT((slide.from - item).length(), 15.0f);
+                EXPECT_LT((slide.to - snapAt).length(), c.radius);
+                dragTowardsSnap(c.item, c.radius + 4);
+            }
+            dragTowardsSnap(c.item, c.radius - 4);
+        }
+        restartDirector();
+    }
 }
 
 } // namespace
