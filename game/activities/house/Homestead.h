@@ -270,7 +270,11 @@ private:
     void view7HoleDug();
     void view8PillarSet();
     void setUPView9();
+    void setUPView10();
     void setUPView11();
+    void setUPView12();
+    float view10Began();
+    float view12Began();
     void view9FormworkSet();
     static const DragView kView9Drags;
     static const DragView kView11Drags;

@@ -15,8 +15,9 @@ const std::array<Homestead::ViewRow, Homestead::kViews> Homestead::kViewRows = {
     /* 7 */ {&Homestead::setUPView7, &Homestead::view7Began},
     /* 8 */ {&Homestead::setUPView8, &Homestead::view8Began},
     /* 9 */ {&Homestead::setUPView9, nullptr, &Homestead::kView9Drags},
-    /* 10 */ {},
+    /* 10 */ {&Homestead::setUPView10, &Homestead::view10Began},
     /* 11 */ {&Homestead::setUPView11, nullptr, &Homestead::kView11Drags},
-    /* 12 to 16: not part of this build yet */
+    /* 12 */ {&Homestead::setUPView12, &Homestead::view12Began},
+    /* 13 to 16: not part of this build yet */
 }};
 // clang-format on

@@ -154,7 +154,7 @@ TEST_F(HouseTest, AViewOutsideTheHouseBuildsOnlyTheFrameAndStillPushesTheJigsaw)
 // A house view that this build cannot play yet is not opened at all: the menus then keep the
 // child on the sub-level screen instead of a scene with nothing to do.
 TEST_F(HouseTest, AViewNotBuiltYetHasNoScene) {
-    for (int view : {12, 16}) {
+    for (int view : {13, 16}) {
         HSV_WhichView = view;
         EXPECT_EQ(Homestead::createScene(), nullptr) << view;
     }
@@ -240,7 +240,7 @@ TEST_F(HouseTest, TheHandIsDrawnOnThePartItPointsAtInsideTheWindow) {
     for (const Case& c :
          {Case{1, 1, 5, {}, 0}, Case{2, 2, 6, {}, 0}, Case{3, 3, 2, {100, -80}, 50},
           Case{4, 4, 6, {}, 0}, Case{5, 16, 3, {-150, 50}, 20}, Case{6, 6, 6, {0, -20}, 0},
-          Case{7, 7, 7, {0, -100}, 0}, Case{8, 8, 5, {}, 0}}) {
+          Case{7, 7, 7, {0, -100}, 0}, Case{8, 8, 5, {}, 0}, Case{10, 10, 6, {}, 0}}) {
         SCOPED_TRACE(c.view);
         open(c.view);
         skipJigsaw();
@@ -283,7 +283,8 @@ TEST_F(HouseTest, EachViewUnlocksTheNextAndSendsItsVehicleToItsMiniGame) {
     for (const Case& c :
          {Case{1, 1, 4, 3 + 2 + 1, true}, Case{2, 2, 1, 4 + 1, false}, Case{3, 3, 1, 25 + 1, true},
           Case{4, 4, 1, 10 + 1, false}, Case{5, 16, 1, 10 + 1, false}, Case{6, 6, 1, 6 + 1, false},
-          Case{7, 7, 8, 4 + 1, true}, Case{8, 8, 8, 2 + 1, false}}) {
+          Case{7, 7, 8, 4 + 1, true}, Case{8, 8, 8, 2 + 1, false}, Case{10, 10, 1, 8 + 1, false},
+          Case{12, 11, 1, 1 + 1, true}}) {
         SCOPED_TRACE(c.view);
         store().setInt("BuildGameView1", c.view);
         open(c.view);
@@ -599,6 +600,61 @@ TEST_F(HouseTest, View8ThePileIsHiddenAtTheBottomAndShownAgainWithTheNextHint) {
     EXPECT_FALSE(house->targets()[2]->isVisible());
 }
 
+// --- views 9 to 12 -------------------------------------------------------------------------
+
+// The mixer pours for 8 s: the concrete runs and the pillar fills in while its sound loops,
+// and both stop as the view completes.
+TEST_F(HouseTest, View10TheMixerPoursThePillarForEightSeconds) {
+    open(10);
+    for (int hidden : {7, 8})
+        EXPECT_FALSE(part(10, hidden)->isVisible()) << hidden;
+    skipJigsaw();
+    waitForHint();
+    const Sprite* pillar = house->targets()[3];
+    EXPECT_EQ(pillar->opacity(), 0);
+    EXPECT_FALSE(house->siteParticle()->isActive());
+    tapHand();
+    const double tapped = director().gameTime();
+    struct Moment {
+        double at; // seconds after the tap
+        bool pouring;
+        int opacity; // the pillar's, give or take 3
+        bool complete;
+    };
+    for (const Moment& m : {Moment{0.1, true, 3, false}, Moment{4.0, true, 128, false},
+                            Moment{7.9, true, 252, false}, Moment{8.1, false, 255, true}}) {
+        advance(tapped + m.at - director().gameTime());
+        EXPECT_EQ(house->siteParticle()->isActive(), m.pouring) << m.at << " s";
+        EXPECT_EQ(sounds->isEffectPlaying("h10_concrete_mixer_action_2.mp3"), m.pouring)
+            << m.at << " s";
+        EXPECT_NEAR(pillar->opacity(), m.opacity, 3) << m.at << " s";
+        EXPECT_EQ(progress() == 11, m.complete) << m.at << " s";
+        EXPECT_EQ(house->touchGateRunning(), !m.complete) << m.at << " s";
+    }
+}
+
+// The crane truck drives in for 15 s with the roof on its hook; the tap swaps the hooked
+// roof for the roof on the house at once.
+TEST_F(HouseTest, View12TheRoofGoesFromTheHookOntoTheHouseAtTheTap) {
+    store().setInt("BuildGameView1", 12);
+    open(12);
+    skipJigsaw();
+    advance(14.5 - director().gameTime());
+    EXPECT_FALSE(hintShown()) << "still driving in";
+    waitForHint();
+    EXPECT_NEAR(director().gameTime(), 15, 0.1);
+    Sprite* hooked = house->truckItems()[0];
+    Sprite* roof = house->targets()[3];
+    EXPECT_TRUE(hooked->isVisible());
+    EXPECT_FALSE(roof->isVisible());
+    tapHand();
+    EXPECT_FALSE(hooked->isVisible());
+    EXPECT_TRUE(roof->isVisible());
+    EXPECT_TRUE(house->touchGateRunning());
+    advance(1.05);
+    EXPECT_EQ(progress(), 13);
+}
+
 // --- the drag steps ------------------------------------------------------------------------
 
 // For every item of every drag view, in the order a child places them: an item that is not
@@ -644,6 +700,9 @@ TEST_F(HouseTest, EachDragItemSnapsInsideItsRadiusAndGoesBackFromOutside) {
         }
         advance(1);
         EXPECT_EQ(progress(), v.view + 1);
+        advance(1);
+        EXPECT_NE(screen<PetrolView>(), nullptr) << "the delivery truck goes to the fuel station";
+        EXPECT_EQ(WhichTruck, 9);
         restartDirector();
     }
 }
