@@ -52,14 +52,7 @@ const Homestead::ViewRow* Homestead::viewRow(int view) {
     return &kViewRows[static_cast<size_t>(view - 1)];
 }
 
-bool Homestead::isViewBuilt(int view) {
-    const ViewRow* row = viewRow(view);
-    return row && row->setUp;
-}
-
 Ref<Scene> Homestead::createScene() {
-    if (HSV_WhichView >= 1 && HSV_WhichView <= kViews && !isViewBuilt(HSV_WhichView))
-        return nullptr;
     return Scene::createWith(create());
 }
 
@@ -109,7 +102,7 @@ Homestead::Homestead() {
 }
 
 void Homestead::createView(int view) {
-    if (const ViewRow* row = viewRow(view); row && row->setUp)
+    if (const ViewRow* row = viewRow(view))
         (this->*row->setUp)();
     startIdleSequence();
 }

@@ -56,12 +56,8 @@ public:
     static constexpr uint8_t kUsable = 255;
     static constexpr uint8_t kRetired = 254;
 
-    // A scene holding one Homestead for HSV_WhichView; null while that view (9 to 16) is not
-    // part of this build yet, so the menus keep the child on the views that can be played.
+    // A scene holding one Homestead for HSV_WhichView.
     static engine::Ref<engine::Scene> createScene();
-    // Whether a house view can be played in this build: its row in the table of views has a
-    // set-up.
-    static bool isViewBuilt(int view);
     static engine::Ref<Homestead> create();
 
     // Sets up view `view` (1 to 16; any other number sets up nothing), then starts the
@@ -158,8 +154,7 @@ private:
     // A view is a row: its set-up, its touch-began branch and, in a drag view, its items. The
     // touch-began branch returns the time to arm the gate for, or a negative number when it
     // took no step; in a drag view it runs when a touch picks nothing. The table
-    // (HouseViews.cpp) has a row for every view; a view without a set-up is not part of this
-    // build yet.
+    // (HouseViews.cpp) has a row for every view.
     struct ViewRow {
         void (Homestead::*setUp)() = nullptr;
         float (Homestead::*began)() = nullptr;
@@ -278,6 +273,21 @@ private:
     void view9FormworkSet();
     static const DragView kView9Drags;
     static const DragView kView11Drags;
+    void setUPView13();
+    void setUPView14();
+    void setUPView15();
+    void setUPView16();
+    float view16Began();
+    void view14Paint();
+    void view15LayGrass();
+    void view16ShowWindow();
+    // Views 15 and 16: the painted house, its stairs and the garden's grass and eight things
+    // (targets 0 to 9), the garden shown when `laid`.
+    void addGarden(bool laid);
+    static const DragView kView13Drags;
+    static const DragView kView14Drags;
+    static const DragView kView15Drags;
+    static const DragView kView16Drags;
 
     std::array<engine::Layer*, kViews> m_viewLayers{};
     engine::Sprite* m_background = nullptr;

@@ -18,6 +18,9 @@ const std::array<Homestead::ViewRow, Homestead::kViews> Homestead::kViewRows = {
     /* 10 */ {&Homestead::setUPView10, &Homestead::view10Began},
     /* 11 */ {&Homestead::setUPView11, nullptr, &Homestead::kView11Drags},
     /* 12 */ {&Homestead::setUPView12, &Homestead::view12Began},
-    /* 13 to 16: not part of this build yet */
+    /* 13 */ {&Homestead::setUPView13, nullptr, &Homestead::kView13Drags},
+    /* 14 */ {&Homestead::setUPView14, nullptr, &Homestead::kView14Drags},
+    /* 15 */ {&Homestead::setUPView15, nullptr, &Homestead::kView15Drags},
+    /* 16 */ {&Homestead::setUPView16, &Homestead::view16Began, &Homestead::kView16Drags},
 }};
 // clang-format on

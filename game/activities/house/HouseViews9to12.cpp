@@ -31,10 +31,9 @@ constexpr size_t kHookedRoof = 0;
 // clang-format off
 const Homestead::DragView Homestead::kView9Drags{
     .items = {{
-        {.item = 1, .target = 0, .radius = 80, .shown = {0, 4},
-         .then = &Homestead::view9FormworkSet},
-        {.item = 2, .target = 0, .radius = 80, .shown = {1, 3},
-         .then = &Homestead::finishDrags},
+        // item target radius shown   then
+        {1,    0,     80,    {0, 4}, &Homestead::view9FormworkSet},
+        {2,    0,     80,    {1, 3}, &Homestead::finishDrags},
     }},
     .ordered = false,
 };
@@ -99,9 +98,10 @@ float Homestead::view10Began() {
 // clang-format off
 const Homestead::DragView Homestead::kView11Drags{
     .items = {{
-        {.item = 3, .target = 1, .radius = 80,  .shown = {1}, .then = &Homestead::showDragHint},
-        {.item = 2, .target = 2, .radius = 80,  .shown = {2}, .then = &Homestead::showDragHint},
-        {.item = 1, .target = 3, .radius = 150, .shown = {3}, .then = &Homestead::finishDrags},
+        // item target radius shown then
+        {3,    1,     80,    {1},  &Homestead::showDragHint},
+        {2,    2,     80,    {2},  &Homestead::showDragHint},
+        {1,    3,     150,   {3},  &Homestead::finishDrags},
     }},
 };
 // clang-format on

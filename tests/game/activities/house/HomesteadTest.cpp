@@ -17,8 +17,85 @@ namespace {
 
 using namespace engine;
 
+// Where each drag view's items go, as the site is laid out: the item, the target it snaps on
+// (plus an offset), within how many points, the targets it shows, and whether a small burst
+// marks the snap at once.
+struct DragCase {
+    int item;
+    size_t target;
+    float radius;
+    std::vector<size_t> shown;
+    Vec2 offset{};
+    bool burst = true;
+};
+struct DragViewCase {
+    int view;
+    bool ordered;
+    std::vector<DragCase> items; // in the order a child places them
+    // The picture that follows the finger when it is not the item's own (the item then stays
+    // on the truck).
+    const char* proxyImage = nullptr;
+    double lastSnapToEnd = 1; // seconds from the last snap (or the final tap) to completion
+    bool finalTap = false;    // a tap on the hand after the last snap
+};
+const DragViewCase kDragViews[] = {
+    {9, false, {{1, 0, 80, {0, 4}}, {2, 0, 80, {1, 3}}}},
+    {11, true, {{3, 1, 80, {1}}, {2, 2, 80, {2}}, {1, 3, 150, {3}}}},
+    {13,
+     true,
+     {{6, 5, 150, {5}},
+      {5, 7, 120, {7, 6}},
+      {4, 8, 120, {8}},
+      {3, 9, 120, {9}},
+      {2, 10, 150, {10}},
+      {1, 11, 100, {11}}}},
+    {14, false, {{2, 1, 100, {}, {}, false}}, "HSV_TruckObject10.png", 10},
+    {15,
+     true,
+     {{8, 10, 80, {10}, {}, false},
+      {7, 3, 100, {3}, {-400, 0}},
+      {6, 6, 150, {6}},
+      {5, 7, 80, {7}},
+      {4, 4, 80, {4}},
+      {3, 5, 80, {5}},
+      {2, 8, 80, {8}},
+      {1, 9, 80, {9}}}},
+    {16,
+     true,
+     {{5, 10, 80, {10}},
+      {4, 11, 100, {11}},
+      {3, 12, 100, {12}},
+      {2, 13, 100, {13}},
+      {1, 14, 80, {14}}},
+     nullptr,
+     1,
+     true},
+};
+
+// The pack's pictures, and for a house picture that is not drawn yet a stand-in of 80 x 60, so
+// that a finger can land on the part it shows.
+class PicturesOrStandIns : public ImageSizeProvider {
+public:
+    explicit PicturesOrStandIns(std::shared_ptr<ImageSizeProvider> pack)
+        : m_pack(std::move(pack)) {}
+    std::optional<Size> imageSize(const std::string& image) override {
+        if (std::optional<Size> size = m_pack->imageSize(image))
+            return size;
+        if (image.rfind("HSV_", 0) == 0)
+            return Size{80, 60};
+        return std::nullopt;
+    }
+
+private:
+    std::shared_ptr<ImageSizeProvider> m_pack;
+};
+
 class HouseTest : public game_testing::ActivityTest<Homestead> {
 protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        setImageSizeProvider(std::make_shared<PicturesOrStandIns>(textures));
+    }
     // Opens house view `view`, as the sub-level screen does.
     Homestead* open(int view) {
         WhichSubCatagory = 1;
@@ -54,10 +131,15 @@ protected:
         waitForHint();
         ASSERT_NE(house->dueItem(), 0);
     }
-    // A point on truck item `item` that lies on no item tested before it (where a child
-    // touches to get this item and no other), in screen points.
+    // A point on truck item `item` where a child touches to get this item and no other, in
+    // screen points: in a view of any order, off the items tested before it.
     Vec2 pointOnItem(int item) const {
         const Sprite* sprite = truckItem(item);
+        const auto view =
+            std::find_if(std::begin(kDragViews), std::end(kDragViews),
+                         [&](const DragViewCase& v) { return v.view == house->currentView(); });
+        if (view == std::end(kDragViews) || view->ordered)
+            return onScreen(sprite);
         const Rect box = sprite->boundingBox();
         for (float fy : {0.5f, 0.9f, 0.1f, 0.97f, 0.03f})
             for (float fx : {0.5f, 0.2f, 0.8f}) {
@@ -107,28 +189,25 @@ protected:
         slide.to = inHouse(hand->parent()->convertToWorldSpace(hand->position()));
         return slide;
     }
+    // Places the item that is due, as a child who follows the hand; then waits for the next
+    // hint when `thenWait`.
+    void placeDueItem(bool thenWait = true) {
+        const int item = house->dueItem();
+        ASSERT_NE(item, 0);
+        dragTowardsSnap(item, house->snapRadius(item) - 4);
+        ASSERT_EQ(house->pickedItem(), 0);
+        if (thenWait)
+            waitForHint();
+    }
+    // The hand's fingertip, in the house layer's points.
+    Vec2 fingertip() const {
+        const Sprite* hand = house->hint()->hand();
+        return inHouse(hand->parent()->convertToWorldSpace(hand->position()));
+    }
     bool handSlidesOnce() const { return house->hint()->hand()->numberOfRunningActions() == 1; }
     bool parked(const Sprite* proxy) const { return proxy->position() == kParkedOffScreen; }
 
     Homestead* house = nullptr;
-};
-
-// Where each drag view's items go, as the site is laid out: the item, the target it snaps on
-// (plus an offset), within how many points.
-struct DragCase {
-    int item;
-    size_t target;
-    float radius;
-    Vec2 offset{};
-};
-struct DragViewCase {
-    int view;
-    bool ordered;
-    std::vector<DragCase> items; // in the order a child places them
-};
-const DragViewCase kDragViews[] = {
-    {9, false, {{1, 0, 80}, {2, 0, 80}}},
-    {11, true, {{3, 1, 80}, {2, 2, 80}, {1, 3, 150}}},
 };
 
 // --- the frame -----------------------------------------------------------------------------
@@ -149,17 +228,6 @@ TEST_F(HouseTest, AViewOutsideTheHouseBuildsOnlyTheFrameAndStillPushesTheJigsaw)
         EXPECT_NE(screen<JigsawView>(), nullptr);
         restartDirector();
     }
-}
-
-// A house view that this build cannot play yet is not opened at all: the menus then keep the
-// child on the sub-level screen instead of a scene with nothing to do.
-TEST_F(HouseTest, AViewNotBuiltYetHasNoScene) {
-    for (int view : {13, 16}) {
-        HSV_WhichView = view;
-        EXPECT_EQ(Homestead::createScene(), nullptr) << view;
-    }
-    HSV_WhichView = 8;
-    EXPECT_NE(Homestead::createScene(), nullptr);
 }
 
 TEST_F(HouseTest, TheMenuTabOpensThePopupWhileAStepsGateRunsAndTheBackKeyTogglesIt) {
@@ -674,15 +742,20 @@ TEST_F(HouseTest, EachDragItemSnapsInsideItsRadiusAndGoesBackFromOutside) {
             const int stepsBefore = house->stepCount();
             if (v.ordered)
                 for (size_t later = k + 1; later < v.items.size(); ++later) {
-                    tap(onScreen(truckItem(v.items[later].item)));
-                    EXPECT_EQ(house->pickedItem(), 0)
-                        << "item " << v.items[later].item << " is not due";
+                    const int notDue = v.items[later].item;
+                    const Vec2 at = onScreen(truckItem(notDue));
+                    touchDown(at);
+                    EXPECT_NE(house->pickedItem(), notDue) << "item " << notDue << " is not due";
+                    touchUp(at);
+                    EXPECT_TRUE(truckItem(notDue)->isVisible());
                 }
 
             dragTowardsSnap(c.item, c.radius + 4, 0, false);
             EXPECT_EQ(house->pickedItem(), c.item);
-            EXPECT_FALSE(truckItem(c.item)->isVisible()) << "it is in the child's hand";
-            EXPECT_EQ(house->dragProxy()->image(), truckItem(c.item)->image());
+            EXPECT_EQ(truckItem(c.item)->isVisible(), v.proxyImage != nullptr)
+                << "in the child's hand";
+            EXPECT_EQ(house->dragProxy()->image(),
+                      v.proxyImage ? v.proxyImage : truckItem(c.item)->image());
             EXPECT_FALSE(parked(house->dragProxy()));
             touchUp(onScreen(house->dragProxy()));
             EXPECT_EQ(house->pickedItem(), 0);
@@ -690,17 +763,30 @@ TEST_F(HouseTest, EachDragItemSnapsInsideItsRadiusAndGoesBackFromOutside) {
             EXPECT_TRUE(parked(house->dragProxy()));
             EXPECT_TRUE(hintShown()) << "the drop hint";
             EXPECT_EQ(house->stepCount(), stepsBefore);
+            for (size_t shown : c.shown)
+                EXPECT_FALSE(house->targets()[shown]->isVisible()) << shown;
 
             dragTowardsSnap(c.item, c.radius - 4);
             EXPECT_EQ(house->pickedItem(), 0);
-            EXPECT_TRUE(parked(house->dragProxy()));
-            EXPECT_FALSE(truckItem(c.item)->isVisible()) << "placed";
+            EXPECT_EQ(truckItem(c.item)->isVisible(), v.proxyImage != nullptr) << "placed";
             EXPECT_EQ(truckItem(c.item)->opacity(), Homestead::kRetired);
             EXPECT_EQ(house->stepCount(), stepsBefore - (v.ordered ? 1 : 0));
-            EXPECT_TRUE(sounds->isEffectPlaying("tool_particle.mp3")) << "the small burst";
-            advance(1.5);
+            for (size_t shown : c.shown)
+                EXPECT_TRUE(house->targets()[shown]->isVisible()) << shown;
+            if (c.burst) {
+                EXPECT_TRUE(parked(house->dragProxy()));
+                EXPECT_TRUE(sounds->isEffectPlaying("tool_particle.mp3")) << "the small burst";
+            }
+            if (v.ordered && k + 1 < v.items.size())
+                waitForHint();
         }
-        advance(1);
+        if (v.finalTap) {
+            waitForHint();
+            tapHand();
+        }
+        advance(v.lastSnapToEnd - 0.1);
+        EXPECT_EQ(progress(), v.view);
+        advance(0.2);
         EXPECT_EQ(progress(), v.view + 1);
         advance(1);
         EXPECT_NE(screen<PetrolView>(), nullptr) << "the delivery truck goes to the fuel station";
@@ -849,6 +935,113 @@ TEST_F(HouseTest, EachOrderedHintStartsAtTheDueItemAndEndsInsideItsRadius) {
         }
         restartDirector();
     }
+}
+
+// --- views 13 to 16 ------------------------------------------------------------------------
+
+// The roller swings along the wall, between a point just past its left end and a quarter past
+// its middle, once a second each way, while the colour comes in over 10 s. The truck's roller
+// is used up as the painting starts: a touch on it then, or after the view completes, starts
+// nothing again.
+TEST_F(HouseTest, View14TheRollerSwingsForTenSecondsAndIsUsedUp) {
+    openDragView(14);
+    const Sprite* wall = house->targets()[1];
+    const float width = wall->contentSize().width;
+    const Vec2 left = wall->position() + Vec2{-0.52f * width, -60};
+    const Vec2 right = wall->position() + Vec2{0.25f * width, -60};
+    const Sprite* roller = house->dragProxy();
+    placeDueItem(false);
+    // A frame has gone by since the snap: the roller is a point (of 60 a second) on its way.
+    const double painting = director().gameTime() - 1.0 / 60;
+    EXPECT_LT((roller->position() - left).length(), 2.0f);
+    EXPECT_EQ(roller->localZOrder(), 6);
+    EXPECT_EQ(truckItem(2)->opacity(), Homestead::kRetired);
+    EXPECT_TRUE(sounds->isEffectPlaying("PaintHouse_Tool.mp3"));
+    struct Moment {
+        double at; // seconds after the snap
+        Vec2 roller;
+        int wall; // the colour's opacity, give or take 3
+    };
+    for (const Moment& m : {Moment{1, right, 26}, Moment{2, left, 51}, Moment{5, right, 128},
+                            Moment{9, right, 230}}) {
+        advance(painting + m.at - director().gameTime());
+        EXPECT_LT((roller->position() - m.roller).length(), 2.0f) << m.at << " s";
+        EXPECT_NEAR(wall->opacity(), m.wall, 3) << m.at << " s";
+        dragTowardsSnap(2, 40);
+        EXPECT_EQ(house->pickedItem(), 0) << m.at << " s";
+    }
+    advance(painting + 10.05 - director().gameTime());
+    EXPECT_TRUE(parked(roller));
+    EXPECT_FALSE(sounds->isEffectPlaying("PaintHouse_Tool.mp3"));
+    EXPECT_EQ(wall->opacity(), 255);
+    EXPECT_EQ(progress(), 15);
+    dragTowardsSnap(2, 40);
+    EXPECT_TRUE(parked(roller)) << "after the completion";
+    size_t paintLoops = 0;
+    for (const AudioLogEntry& entry : sounds->entries())
+        if (entry.kind == AudioLogEntry::Kind::EffectPlay && entry.file == "PaintHouse_Tool.mp3")
+            ++paintLoops;
+    EXPECT_EQ(paintLoops, 1u) << "the painting started once";
+}
+
+// The grass roll goes down and the lawn comes in as the roll fades, over 2 s; only then does
+// the hand show the next thing, and until then nothing picks, so one slide runs at a time.
+// The first garden thing snaps 400 points left of its picture's middle, and bursts there.
+TEST_F(HouseTest, View15TheLawnComesInAsTheRollGoesAndTheFirstThingSnapsLeft) {
+    openDragView(15);
+    Sprite* grass = house->targets()[2];
+    Sprite* roll = house->targets()[10];
+    placeDueItem(false);
+    const double laid = director().gameTime();
+    EXPECT_TRUE(roll->isVisible());
+    EXPECT_TRUE(grass->isVisible());
+    advance(1);
+    EXPECT_NEAR(grass->opacity(), 128, 5);
+    EXPECT_NEAR(roll->opacity(), 127, 5);
+    EXPECT_FALSE(hintShown());
+    dragTowardsSnap(7, 150);
+    EXPECT_TRUE(truckItem(7)->isVisible()) << "the next thing waits for the lawn";
+    EXPECT_FALSE(hintShown()) << "and so does its hint";
+    advance(laid + 2.05 - director().gameTime());
+    EXPECT_EQ(grass->opacity(), 255);
+    EXPECT_EQ(roll->opacity(), 0);
+    EXPECT_TRUE(hintShown());
+    EXPECT_TRUE(handSlidesOnce());
+    EXPECT_LT((house->hint()->toolParticle()->position() - roll->position()).length(), 0.01f)
+        << "the burst where the roll lay";
+
+    const Vec2 snapAt = house->targets()[3]->position() + Vec2{-400, 0};
+    EXPECT_EQ(house->snapPoint(7), snapAt);
+    placeDueItem(false);
+    EXPECT_TRUE(house->targets()[3]->isVisible());
+    EXPECT_LT((house->hint()->toolParticle()->position() - snapAt).length(), 0.01f)
+        << "the burst at the snap point";
+}
+
+// View 16 begins on the garden as view 15 left it. While a thing is still on the truck a tap on
+// the hand places no flower box; after the fifth the hand blinks on the window, and a tap
+// there shows the box and ends the view.
+TEST_F(HouseTest, View16TheFlowerBoxWaitsForAllFiveThings) {
+    openDragView(16);
+    for (size_t laid = 2; laid <= 9; ++laid)
+        EXPECT_TRUE(house->targets()[laid]->isVisible()) << laid;
+    const Sprite* flowerBox = house->targets()[15];
+    for (int thing = 1; thing <= 5; ++thing) {
+        SCOPED_TRACE(thing);
+        tap(house->convertToWorldSpace(flowerBox->position()));
+        tapHand();
+        EXPECT_FALSE(flowerBox->isVisible());
+        placeDueItem();
+    }
+    EXPECT_EQ(house->stepCount(), -1);
+    EXPECT_EQ(fingertip(), flowerBox->position()) << "the hand blinks on the window";
+    EXPECT_EQ(progress(), 16);
+    tapHand();
+    EXPECT_TRUE(flowerBox->isVisible());
+    EXPECT_FALSE(house->touchGateRunning());
+    EXPECT_TRUE(house->viewFinished());
+    advance(1.05);
+    EXPECT_EQ(progress(), 17);
 }
 
 } // namespace
