@@ -144,8 +144,9 @@ private:
     PA_Trucks* buildVehicle(int vehicle, engine::Vec2 start);
     // Part slot `slot` of the view's vehicle (part slot + 1 of its assembly).
     engine::Sprite* part(int slot) const;
-    // The hand tapping at the first vehicle layer's position plus (400, 400).
-    void showVehicleTapHint();
+    // The hand tapping at the first vehicle layer's position plus `offset`, a point on the
+    // vehicle's drawing.
+    void showVehicleTapHint(engine::Vec2 offset = {400, 400});
     // The hand sliding from `from` to `to`, forever.
     void showSlideHint(engine::Vec2 from, engine::Vec2 to);
     // The last touch lies on the first vehicle layer, which runs no action.
