@@ -70,6 +70,8 @@ const SceneCase kScenes[] = {
     {"playground view 4", GameScreen::Playground, 4},
     {"playground view 5", GameScreen::Playground, 5},
     {"playground view 6", GameScreen::Playground, 6},
+    {"playground view 7", GameScreen::Playground, 7},
+    {"playground view 8", GameScreen::Playground, 8},
     {"bridge sub-view 1", GameScreen::Bridge, 1},
     {"bridge sub-view 2", GameScreen::Bridge, 2},
     {"bridge sub-view 3", GameScreen::Bridge, 3},
