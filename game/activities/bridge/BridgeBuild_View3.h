@@ -21,6 +21,7 @@
 // sub-view unlocks the next one, celebrates and pushes the closing truck wash or fuel station,
 // whose own completion panel leads on.
 
+#include "engine/input/Touch.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressBar.h"
@@ -30,8 +31,10 @@
 #include "game/activities/common/SceneFrame.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 class ExitPopup;
 class PA_Trucks;
@@ -140,7 +143,8 @@ public:
     // The vehicle part the child taps or drags from in the current step, usable or not: in
     // sub-view 1 the hammer's cab while it is usable, else the grass carrier's bed; in 2 and 3
     // the machine's cab or drum; in 4 the tipper's body; in 5 the crane truck; in 6 the tipper
-    // (bridgeSide 1) or the mixer (2) that waits for its tap; null in others.
+    // (bridgeSide 1) or the mixer (2) that waits for its tap; in 7 and 8 the tipper's body; in
+    // 9 the roller's cab; null in others.
     engine::Sprite* stepPart() const;
 
     // Sub-view 4: the pillar of bank s (1 or 2) and the plastering float that raises it.
@@ -159,6 +163,20 @@ public:
     engine::Sprite* plasteredBeam() const { return m_plasteredBeam; }
     engine::Sprite* carriedBeam() const { return m_carriedBeam; }
     engine::Sprite* flyingBeam() const { return m_flyingBeam; }
+    // Sub-views 7 and 8: the deck's plaster (rubbed on in 7, finished in 8) and the float that
+    // rubs it on.
+    engine::Sprite* deckPlaster() const { return m_deckPlaster; }
+    engine::Sprite* deckTool() const { return m_deckTool; }
+    // Sub-view 8: the concrete road, growing from the right behind the tipper.
+    engine::ProgressBar* roadBar() const { return m_roadBar; }
+    // Sub-view 9: the concrete the roller scrapes away, the surface it reveals, the centre
+    // line and the tool that paints it.
+    engine::Sprite* rccRoad() const { return m_rccRoad; }
+    engine::Sprite* roadPlaster() const { return m_roadPlaster; }
+    engine::ProgressBar* lineBar() const { return m_lineBar; }
+    engine::Sprite* lineTool() const { return m_lineTool; }
+    // Whether a finger is dragging something over the site now.
+    bool dragHeld() const { return m_heldDrag.has_value(); }
 
     // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
     // the grass target k (1 to 3, the second the middle one) of bank 1 (left) or 2 (right).
@@ -197,10 +215,55 @@ private:
     static const std::array<SubViewRow, kSubViews> kSubViewRows;
     static const SubViewRow* subViewRow(int view);
 
+    // One thing the child drags in a sub-view, for the frame's drag step; the sub-view's
+    // creation branch lists its drags in m_drags. A touch that begins where `pick` finds a
+    // usable thing picks it (the tap sound, `picked`); the thing, or the `proxy` put under the
+    // finger in its place, is carried at the finger plus `carryOffset`, and the touch probe
+    // follows at the finger plus `probeOffset` where one is given. On every move, `target`
+    // names what the carried thing is over now (null: nothing) and `reached` acts on it; the
+    // drag is over once `reached` clears the carried thing's tag. Let go anywhere else (or
+    // taken away by the system), the carried thing goes back to where it was picked up in
+    // 0.5 s with "Panel Exit.mp3" while touches are held 0.6 s: `dropped` runs at once,
+    // `back` once it is there.
+    struct DragRow {
+        std::function<engine::Sprite*()> pick;
+        engine::Sprite* proxy = nullptr;
+        engine::Vec2 carryOffset{};
+        std::optional<engine::Vec2> probeOffset = std::nullopt;
+        std::function<void(engine::Sprite*)> picked = {};
+        std::function<engine::Sprite*()> target = {};
+        std::function<void(engine::Sprite*)> reached = {};
+        std::function<void()> dropped = {};
+        std::function<void()> back = {};
+    };
+    // The drag under way: its row, the thing carried and the one finger that owns it.
+    struct HeldDrag {
+        const DragRow* row = nullptr;
+        engine::Sprite* carried = nullptr;
+        int finger = 0;
+    };
+    enum class Phase { Began, Moved, Ended };
+
     void buildFrame();
     void buildControls();
-    void onTouch(engine::Vec2 location, void (BridgeBuild_View3::*SubViewRow::*branch)(),
-                 bool began);
+    void onTouch(const engine::Touch& touch, Phase phase);
+    // The drag step: a touch beginning on a usable thing of m_drags picks it (false: none
+    // there); moves and the end of the owning finger carry and drop it. A quiet drop (the
+    // finger lifted while the gate held, or the site covered by a mini-game) puts the thing
+    // back at once, without the sound or the pause.
+    bool pickDrag(int finger);
+    void moveDrag();
+    void dropDrag(bool quietly);
+    void onExit() override;
+    // The usable site object under the last touch (its bounding box in worldLayer's space
+    // holds the site point), or null.
+    engine::Sprite* onSite(engine::Sprite* thing) const;
+    // A tool the child picks up stops pulsing and is held at its own size.
+    static void liftTool(engine::Sprite* tool);
+    // One rub of a tool over a picture it plasters on: the brush sound (again at most every
+    // 1.5 s, timed on the touch probe) and the picture 2 more opaque; true once it is 250 or
+    // more, which counts as finished.
+    bool rubOnce(engine::Sprite* growing);
     // The site point of the last touch: the touch in worldLayer's space.
     engine::Vec2 sitePoint() const;
     // The tap test of a vehicle part: the last touch lies on it and it is usable.
@@ -211,6 +274,9 @@ private:
     void finishWith(MiniGame closing);
     void armGate(float seconds) { m_gate.arm(seconds); }
     engine::Layer* buildVehicle(int vehicle, engine::Vec2 at);
+    // What the tipper (vehicle 16) carries in its body (part 4): `image`, seen from the side it
+    // drives, behind the body's rim.
+    engine::Sprite* loadTipper(const char* image);
     void fillGrass();
 
     // Sub-view 1: litter into the bin, the hammer on the two rocks, the rubble carried off,
@@ -281,6 +347,26 @@ private:
     void beamPlastered();
     // Stops the parts of `vehicle` that turn or animate while it drives.
     void stopDriving(int vehicle);
+    // The finished bridge as far as sub-view 6 left it: both pillars, the two middle dividers
+    // driven down and, when `withBeam`, the plastered cross beam.
+    void addFinishedPiers(bool withBeam);
+    // Sub-view 7: the tipper brings the cement, the child rubs the float over the deck.
+    void createSubView7();
+    void arrivedSubView7();
+    void beganSubView7();
+    void deckPlastered();
+    // Sub-view 8: the tipper pours the concrete road in one drive across the deck.
+    void createSubView8();
+    void arrivedSubView8();
+    void beganSubView8();
+    void roadPoured();
+    // Sub-view 9: the roller scrapes the road on each half, then the child paints the centre
+    // line in three strokes.
+    void createSubView9();
+    void arrivedSubView9();
+    void beganSubView9();
+    void roadScraped();
+    void paintStroke();
 
     int m_subView = 0;
     int m_bridgeSide = 1;
@@ -337,4 +423,16 @@ private:
     engine::Sprite* m_plasteredBeam = nullptr;
     engine::Sprite* m_carriedBeam = nullptr;
     engine::Sprite* m_flyingBeam = nullptr;
+
+    engine::Sprite* m_deckPlaster = nullptr;
+    engine::Sprite* m_deckTool = nullptr;
+    engine::ProgressBar* m_roadBar = nullptr;
+    engine::ParticleSystem* m_rccParticle = nullptr;
+    engine::Sprite* m_roadPlaster = nullptr;
+    engine::Sprite* m_rccRoad = nullptr;
+    engine::ProgressBar* m_lineBar = nullptr;
+    engine::Sprite* m_lineTool = nullptr;
+
+    std::vector<DragRow> m_drags;
+    std::optional<HeldDrag> m_heldDrag;
 };

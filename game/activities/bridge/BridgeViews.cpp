@@ -17,7 +17,10 @@ const std::array<Bridge::SubViewRow, Bridge::kSubViews> Bridge::kSubViewRows = {
     /* 4 */ {&Bridge::createSubView4, &Bridge::arrivedSubView4, nullptr,                   &Bridge::beganSubView4, &Bridge::movedSubView4, &Bridge::endedSubView4},
     /* 5 */ {&Bridge::createSubView5, &Bridge::arrivedSubView5, &Bridge::enteringSubView5, &Bridge::beganSubView5, &Bridge::movedSubView5, &Bridge::endedSubView5},
     /* 6 */ {&Bridge::createSubView6, &Bridge::arrivedSubView6, nullptr,                   &Bridge::beganSubView6, &Bridge::movedSubView6, &Bridge::endedSubView6},
-    /* 7 to 12: not part of this build yet */
+    /* 7 */ {&Bridge::createSubView7, &Bridge::arrivedSubView7, nullptr,                   &Bridge::beganSubView7},
+    /* 8 */ {&Bridge::createSubView8, &Bridge::arrivedSubView8, nullptr,                   &Bridge::beganSubView8},
+    /* 9 */ {&Bridge::createSubView9, &Bridge::arrivedSubView9, nullptr,                   &Bridge::beganSubView9},
+    /* 10 to 12: not part of this build yet */
 }};
 
 namespace {

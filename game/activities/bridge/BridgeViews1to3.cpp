@@ -64,12 +64,14 @@ Sprite* BridgeBuild_View3::stepPart() const {
         return part(kDigger, 1);
     if (m_subView == 3)
         return part(kMixer, 1);
-    if (m_subView == 4)
+    if (m_subView == 4 || m_subView == 7 || m_subView == 8)
         return part(16, 4);
     if (m_subView == 5)
         return part(11, 1);
     if (m_subView == 6)
         return part(m_bridgeSide == 1 ? 9 : 10, 1);
+    if (m_subView == 9)
+        return part(13, 1);
     return nullptr;
 }
 
