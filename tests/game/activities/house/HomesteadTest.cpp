@@ -90,7 +90,9 @@ TEST_F(HouseTest, TheMenuTabOpensThePopupWhileAStepsGateRunsAndTheBackKeyToggles
     EXPECT_TRUE(sounds->isEffectPlaying("FruteTap.mp3"));
     tapMenu();
     advance(0.3);
-    EXPECT_TRUE(house->popup()->isOpen()) << "the open popup's background takes the touch";
+    EXPECT_FALSE(house->popup()->isOpen()) << "the tab closes what it opened";
+    tapMenu();
+    advance(0.3);
     tap(onScreen(house->popup()->noButton()));
     advance(0.3);
     EXPECT_FALSE(house->popup()->isOpen());
