@@ -180,7 +180,6 @@ void BridgeBuild_View3::onTouch(const Touch& touch, Phase phase) {
         return;
     }
     m_touchLocation = convertToNodeSpace(touch.location);
-    const SubViewRow* row = subViewRow(m_subView);
     switch (phase) {
     case Phase::Began:
         // The tab's touch goes on to the sub-view as well: where a vehicle's tap area reaches
@@ -189,20 +188,16 @@ void BridgeBuild_View3::onTouch(const Touch& touch, Phase phase) {
         // One finger owns a drag: a second one does nothing on the site meanwhile.
         if (m_heldDrag || pickDrag(touch.id))
             return;
-        if (row && row->began)
+        if (const SubViewRow* row = subViewRow(m_subView); row && row->began)
             (this->*row->began)();
         return;
     case Phase::Moved:
         if (owner)
             moveDrag();
-        else if (!m_heldDrag && row && row->moved)
-            (this->*row->moved)();
         return;
     case Phase::Ended:
         if (owner)
             dropDrag(false);
-        else if (!m_heldDrag && row && row->ended)
-            (this->*row->ended)();
         return;
     }
 }
@@ -235,7 +230,7 @@ void BridgeBuild_View3::moveDrag() {
     carried->setPosition(at + drag.carryOffset);
     if (drag.probeOffset)
         m_touchProbe->setPosition(at + *drag.probeOffset);
-    if (Sprite* over = drag.target ? drag.target() : nullptr)
+    if (Sprite* over = drag.target ? drag.target(carried) : nullptr)
         drag.reached(over);
     if (carried->tag() != kDragging)
         m_heldDrag.reset();
@@ -247,19 +242,19 @@ void BridgeBuild_View3::dropDrag(bool quietly) {
     m_heldDrag.reset();
     carried->setTag(0);
     if (drag.dropped)
-        drag.dropped();
+        drag.dropped(carried);
     if (quietly) {
         carried->setPosition(m_dragStart);
         if (drag.back)
-            drag.back();
+            drag.back(carried);
         return;
     }
     armGate(0.6f);
     audio().playEffect("Panel Exit.mp3");
     carried->runAction(
-        Sequence::create({MoveTo::create(0.5, m_dragStart), CallFunc::create([&drag] {
+        Sequence::create({MoveTo::create(0.5, m_dragStart), CallFunc::create([&drag, carried] {
                               if (drag.back)
-                                  drag.back();
+                                  drag.back(carried);
                           })}));
 }
 

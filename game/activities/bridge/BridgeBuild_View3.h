@@ -201,40 +201,39 @@ protected:
     BridgeBuild_View3();
 
 private:
-    // A sub-view is a row: its creation branch, the arrival step of TruckEnter, what its
-    // entrance does beyond the table's moves, and its branches of the three touch handlers
-    // (null where it has none).
+    // A sub-view is a row: its creation branch (which also lists its drags, m_drags), the
+    // arrival step of TruckEnter, what its entrance does beyond the table's moves, and its
+    // taps when a touch begins (null where it has none). Moves and ends of touches belong to
+    // the drag step alone.
     struct SubViewRow {
         void (BridgeBuild_View3::*create)() = nullptr;
         void (BridgeBuild_View3::*arrived)() = nullptr;
         void (BridgeBuild_View3::*entering)() = nullptr;
         void (BridgeBuild_View3::*began)() = nullptr;
-        void (BridgeBuild_View3::*moved)() = nullptr;
-        void (BridgeBuild_View3::*ended)() = nullptr;
     };
     static const std::array<SubViewRow, kSubViews> kSubViewRows;
     static const SubViewRow* subViewRow(int view);
 
     // One thing the child drags in a sub-view, for the frame's drag step; the sub-view's
-    // creation branch lists its drags in m_drags. A touch that begins where `pick` finds a
-    // usable thing picks it (the tap sound, `picked`); the thing, or the `proxy` put under the
-    // finger in its place, is carried at the finger plus `carryOffset`, and the touch probe
-    // follows at the finger plus `probeOffset` where one is given. On every move, `target`
-    // names what the carried thing is over now (null: nothing) and `reached` acts on it; the
-    // drag is over once `reached` clears the carried thing's tag. Let go anywhere else (or
-    // taken away by the system), the carried thing goes back to where it was picked up in
-    // 0.5 s with "Panel Exit.mp3" while touches are held 0.6 s: `dropped` runs at once,
-    // `back` once it is there.
+    // creation branch lists its drags in m_drags, tried in that order. A touch that begins
+    // where `pick` finds a usable thing picks it (the tap sound, then `picked`); the thing, or
+    // the `proxy` put under the finger in its place, is carried at the finger plus
+    // `carryOffset`, and the touch probe follows at the finger plus `probeOffset` where one is
+    // given. On every move `target` names what the carried thing is over now (null: nothing)
+    // and `reached` acts on it; the drag is over once `reached` clears the carried thing's
+    // tag. Let go anywhere else, or taken away by the system, the carried thing goes back to
+    // where it was picked up in 0.5 s with "Panel Exit.mp3" while touches are held 0.6 s:
+    // `dropped` runs at once, `back` once it is there. The carried thing is passed to each.
     struct DragRow {
         std::function<engine::Sprite*()> pick;
         engine::Sprite* proxy = nullptr;
         engine::Vec2 carryOffset{};
         std::optional<engine::Vec2> probeOffset = std::nullopt;
         std::function<void(engine::Sprite*)> picked = {};
-        std::function<engine::Sprite*()> target = {};
+        std::function<engine::Sprite*(engine::Sprite*)> target = {};
         std::function<void(engine::Sprite*)> reached = {};
-        std::function<void()> dropped = {};
-        std::function<void()> back = {};
+        std::function<void(engine::Sprite*)> dropped = {};
+        std::function<void(engine::Sprite*)> back = {};
     };
     // The drag under way: its row, the thing carried and the one finger that owns it.
     struct HeldDrag {
@@ -284,8 +283,7 @@ private:
     void createSubView1();
     void arrivedSubView1();
     void beganSubView1();
-    void movedSubView1();
-    void endedSubView1();
+    void addClearingDrags();
     void showLitterMarks();
     void litterBinned();
     void rockCracked();
@@ -316,14 +314,9 @@ private:
     void createSubView4();
     void arrivedSubView4();
     void beganSubView4();
-    void movedSubView4();
-    void endedSubView4();
     void pillarRaised();
     // The pillars of both banks as sub-view 4 left them, at `opacity`.
     void addPillars(uint8_t opacity);
-    // A tool let go away from its target: the step stays open, the tool goes back to
-    // dragStart and waits pulsing, the touches are held 0.6 s.
-    void toolMissed(engine::Sprite* tool);
     // The two middle dividers, `drop` points below where the crane sets them down.
     void addDividers(float drop, bool shown);
     // Sub-view 5: the crane sets each middle divider on the river's pier, one per trip, and
@@ -332,8 +325,6 @@ private:
     void enteringSubView5();
     void arrivedSubView5();
     void beganSubView5();
-    void movedSubView5();
-    void endedSubView5();
     void dividerSet();
     void dividerHammered(int k);
     void showDividerArrows(bool shown);
@@ -341,8 +332,6 @@ private:
     void createSubView6();
     void arrivedSubView6();
     void beganSubView6();
-    void movedSubView6();
-    void endedSubView6();
     void beamLaid();
     void beamPlastered();
     // Stops the parts of `vehicle` that turn or animate while it drives.

@@ -79,7 +79,7 @@ void BridgeBuild_View3::createSubView7() {
         .probeOffset = Vec2{},
         .picked = &BridgeBuild_View3::liftTool,
         .target =
-            [this] {
+            [this](Sprite*) {
                 return m_deckPlaster->opacity() != kUsable && touches(m_touchProbe, m_deckPlaster)
                            ? m_deckPlaster
                            : nullptr;
@@ -89,7 +89,7 @@ void BridgeBuild_View3::createSubView7() {
                 if (rubOnce(deck))
                     deckPlastered();
             },
-        .back = [this] { pulseTool(m_deckTool, 0.9f); },
+        .back = [](Sprite* tool) { pulseTool(tool, 0.9f); },
     }};
     onGate(1.8, [this] { TruckEnter(); });
 }
