@@ -14,8 +14,11 @@
 // Touches are ignored while the first background runs any action (the touch gate): a step
 // that must not be interrupted runs a plain delay on it, and every opening sequence runs on
 // it. A site object or vehicle part can be used while its opacity is exactly kUsable; using it
-// sets kRetired, which looks the same. The menu tab and the back key open the exit popup; its
-// yes stops everything of the site and goes back to the sub-level screen.
+// sets kRetired, which looks the same. Whatever the child drags goes through one drag step,
+// driven by each sub-view's list of drags; one finger owns a drag, and a touch the system
+// takes away is a drop. The menu tab and the back key open the exit popup, which is drawn over
+// everything of the site; its yes stops everything of the site and goes back to the sub-level
+// screen.
 //
 // Every sub-view but 1 and 10 pushes the jigsaw of its vehicle at 1.7 s. The last step of a
 // sub-view unlocks the next one, celebrates and pushes the closing truck wash or fuel station,
@@ -199,6 +202,8 @@ public:
 
 protected:
     BridgeBuild_View3();
+    // A mini-game pushed over the site, or the way out, drops what a finger carries.
+    void onExit() override;
 
 private:
     // A sub-view is a row: its creation branch (which also lists its drags, m_drags), the
@@ -253,7 +258,6 @@ private:
     bool pickDrag(int finger);
     void moveDrag();
     void dropDrag(bool quietly);
-    void onExit() override;
     // The usable site object under the last touch (its bounding box in worldLayer's space
     // holds the site point), or null.
     engine::Sprite* onSite(engine::Sprite* thing) const;
