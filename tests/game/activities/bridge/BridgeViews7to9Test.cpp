@@ -10,7 +10,6 @@
 #include "tests/game/support/ActivityTest.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,35 +18,8 @@ namespace {
 using namespace engine;
 using Bridge = BridgeBuild_View3;
 
-// The pack's own image sizes; the pictures of the deck and the road that the pack does not
-// hold yet measure what the site needs of them (the deck and the road span the bridge between
-// the pillars, the tools are a child's hand wide).
-class PackOrSiteSizes : public ImageSizeProvider {
-public:
-    explicit PackOrSiteSizes(std::shared_ptr<TextureCache> pack) : m_pack(std::move(pack)) {}
-    std::optional<Size> imageSize(const std::string& image) override {
-        if (std::optional<Size> size = m_pack->imageSize(image))
-            return size;
-        static const std::map<std::string, Size> kSite = {
-            {"Bridge_S7_BridgePlaster.png", {1000, 80}}, {"Bridge_S7_PlasterTool.png", {160, 160}},
-            {"Bridge_S8_RCC_Road.png", {1000, 60}},      {"Bridge_S9_Road_Plaster.png", {1000, 60}},
-            {"Bridge_S9_Road_Line.png", {1000, 20}},     {"Bridge_S9_Line_Tool.png", {120, 120}},
-        };
-        if (auto found = kSite.find(image); found != kSite.end())
-            return found->second;
-        return std::nullopt;
-    }
-
-private:
-    std::shared_ptr<TextureCache> m_pack;
-};
-
 class RoadTest : public game_testing::ActivityTest<Bridge> {
 protected:
-    void SetUp() override {
-        ActivityTest::SetUp();
-        setImageSizeProvider(std::make_shared<PackOrSiteSizes>(textures));
-    }
     Bridge* open(int view) {
         WhichSubCatagory = 3;
         BridgeSubView = view;
