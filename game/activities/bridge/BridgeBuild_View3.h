@@ -343,6 +343,9 @@ private:
     // The finished bridge as far as sub-view 6 left it: both pillars, the two middle dividers
     // driven down and, when `withBeam`, the plastered cross beam.
     void addFinishedPiers(bool withBeam);
+    // A vehicle has arrived: it stands still and silent, the hand shows at `hand` (vehicle
+    // layer) and its part k waits for the child's tap.
+    void waitForTap(int vehicle, int k, engine::Vec2 hand);
     // Sub-view 7: the tipper brings the cement, the child rubs the float over the deck.
     void createSubView7();
     void arrivedSubView7();

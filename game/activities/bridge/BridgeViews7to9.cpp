@@ -60,6 +60,15 @@ void BridgeBuild_View3::addFinishedPiers(bool withBeam) {
         createSprite(m_worldLayer, "Bridge_S6_Khilahari_plaster.png", kDeck, 1, 1, 6);
 }
 
+void BridgeBuild_View3::waitForTap(int vehicle, int k, Vec2 hand) {
+    stopDriving(vehicle);
+    m_vehicleHand->setPosition(hand);
+    m_vehicleHand->setVisible(true);
+    audio().stopAllEffects();
+    m_vehicles->holder(vehicle)->stopAllActions();
+    part(vehicle, k)->setOpacity(kUsable);
+}
+
 // --- sub-view 7: the deck plaster ----------------------------------------------------------
 
 void BridgeBuild_View3::createSubView7() {
@@ -95,12 +104,7 @@ void BridgeBuild_View3::createSubView7() {
 }
 
 void BridgeBuild_View3::arrivedSubView7() {
-    stopDriving(kTipper);
-    m_vehicleHand->setPosition(851, 434);
-    m_vehicleHand->setVisible(true);
-    audio().stopAllEffects();
-    m_vehicles->holder(kTipper)->stopAllActions();
-    part(kTipper, kBody)->setOpacity(kUsable);
+    waitForTap(kTipper, kBody, {851, 434});
 }
 
 void BridgeBuild_View3::beganSubView7() {
@@ -164,12 +168,7 @@ void BridgeBuild_View3::createSubView8() {
 }
 
 void BridgeBuild_View3::arrivedSubView8() {
-    stopDriving(kTipper);
-    m_vehicleHand->setPosition(806, 359);
-    m_vehicleHand->setVisible(true);
-    audio().stopAllEffects();
-    m_vehicles->holder(kTipper)->stopAllActions();
-    part(kTipper, kBody)->setOpacity(kUsable);
+    waitForTap(kTipper, kBody, {806, 359});
 }
 
 // One tap pours the whole road: the body tips, and the road grows behind the tipper as it
@@ -217,12 +216,7 @@ void BridgeBuild_View3::createSubView9() {
 }
 
 void BridgeBuild_View3::arrivedSubView9() {
-    stopDriving(kRoller);
-    m_vehicleHand->setPosition(m_bridgeSide == 1 ? Vec2{54, 326} : Vec2{831, 326});
-    m_vehicleHand->setVisible(true);
-    audio().stopAllEffects();
-    m_vehicles->holder(kRoller)->stopAllActions();
-    part(kRoller, kRollerCab)->setOpacity(kUsable);
+    waitForTap(kRoller, kRollerCab, m_bridgeSide == 1 ? Vec2{54, 326} : Vec2{831, 326});
 }
 
 void BridgeBuild_View3::beganSubView9() {
