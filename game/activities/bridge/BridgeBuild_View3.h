@@ -363,6 +363,8 @@ private:
     void beganSubView9();
     void roadScraped();
     void paintStroke();
+    // The line tool waits where it stands for the next stroke, with the hand on it.
+    void lineToolWaits();
 
     int m_subView = 0;
     int m_bridgeSide = 1;

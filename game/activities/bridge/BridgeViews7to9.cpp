@@ -266,11 +266,7 @@ void BridgeBuild_View3::roadScraped() {
         DelayTime::create(0.3),
         CallFunc::create([] { audio().playEffect("Panel Entry.mp3"); }),
         MoveTo::create(0.5, {692, kLineToolY}),
-        CallFunc::create([this] {
-            m_siteHand->setPosition(m_lineTool->position());
-            m_siteHand->setVisible(true);
-            m_lineTool->setOpacity(kUsable);
-        }),
+        CallFunc::create([this] { lineToolWaits(); }),
     }));
     holder->setPosition(holder->position() + Vec2{-500, 0});
 }
@@ -283,14 +279,16 @@ void BridgeBuild_View3::paintStroke() {
     const bool last = m_stepCount == 3;
     m_lineTool->runAction(Sequence::create(
         {MoveTo::create(1, {stroke.toolX, kLineToolY}), CallFunc::create([this, last] {
-             if (last) {
-                 audio().stopAllEffects();
-                 finishWith(MiniGame::Fuel);
-                 return;
-             }
              audio().stopAllEffects();
-             m_siteHand->setPosition(m_lineTool->position());
-             m_siteHand->setVisible(true);
-             m_lineTool->setOpacity(kUsable);
+             if (last)
+                 finishWith(MiniGame::Fuel);
+             else
+                 lineToolWaits();
          })}));
+}
+
+void BridgeBuild_View3::lineToolWaits() {
+    m_siteHand->setPosition(m_lineTool->position());
+    m_siteHand->setVisible(true);
+    m_lineTool->setOpacity(kUsable);
 }
