@@ -78,6 +78,9 @@ const SceneCase kScenes[] = {
     {"bridge sub-view 4", GameScreen::Bridge, 4},
     {"bridge sub-view 5", GameScreen::Bridge, 5},
     {"bridge sub-view 6", GameScreen::Bridge, 6},
+    {"bridge sub-view 7", GameScreen::Bridge, 7},
+    {"bridge sub-view 8", GameScreen::Bridge, 8},
+    {"bridge sub-view 9", GameScreen::Bridge, 9},
 };
 
 constexpr int kSteppedFrames = 600;
