@@ -16,7 +16,7 @@ Button::Button() {
     Ref<TouchListener> listener = TouchListener::create();
     listener->setSwallowTouches(true);
     listener->onBegan = [this](const Touch& touch) {
-        if (!m_enabled || !hitTest(touch.location))
+        if (!m_enabled || !hitTest(touch.location) || (m_passes && m_passes(touch.location)))
             return false;
         press();
         if (m_handler)

@@ -124,7 +124,8 @@ void AutoplayBot::watchForWorkDone(bool viewItem) {
     const double now = Director::instance().gameTime();
     if (m_workDoneAt < 0 && (viewItem ? m_categoryRun->viewFinished() : m_player->isWorkDone()))
         m_workDoneAt = now;
-    if (m_workDoneAt >= 0 && !m_donePictured && now >= m_workDoneAt + kDonePictureDelay - 1e-9) {
+    const double delay = viewItem ? 0 : kDonePictureDelay;
+    if (m_workDoneAt >= 0 && !m_donePictured && now >= m_workDoneAt + delay - 1e-9) {
         m_donePictured = true;
         requestScreenshot("done");
     }

@@ -29,8 +29,9 @@ std::string pictureFile(const std::string& dir, const std::string& name);
 class AutoplayBot final : public engine::InputSource {
 public:
     static constexpr double kItemTimeLimit = 600; // game seconds
-    // The done picture is taken this long after the work is seen done (the celebration has
-    // begun; a house view is replaced by its mini-game a second after its last step).
+    // A mini-game's done picture is taken this long after its work is seen done (the
+    // celebration has begun). A building view's is taken as soon as its category's counter
+    // passes it: the playground and the bridge push their closing mini-game in the same step.
     static constexpr double kDonePictureDelay = 0.6;
 
     // Which moments a run with a screenshot folder keeps; every failure is kept as
@@ -40,7 +41,8 @@ public:
         Checkpoints,
         // Every item at "first-hint" (the frame before the first touch of its own work),
         // "mid-work" (the frame before the middle one of those touches) and "done"
-        // (kDonePictureDelay after the work is done, or as the item ends if that is sooner).
+        // (when a view's work is done, kDonePictureDelay after a mini-game's, or as the item
+        // ends if that is sooner).
         Stages,
     };
 

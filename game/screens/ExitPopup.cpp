@@ -40,6 +40,12 @@ ExitPopup::ExitPopup() {
     background->setPosition(512, 384);
     background->setScale(1, 1.3f);
     background->setPressZoom(0);
+    // The background keeps the site's touches out while the popup is open, all but the menu
+    // tab's: a child taps the tab again to close what it opened.
+    background->setPassThrough([this](Vec2 worldPoint) {
+        const Node* tab = parent() ? parent()->childByTag(kMenuTabTag) : nullptr;
+        return tab && tab->isShown() && hitInParent(tab, worldPoint);
+    });
     addChild(background, 10);
     m_background = background;
 

@@ -11,12 +11,16 @@
 //
 // Owners add it with addTo (which also gives the screen's back key to it), put their menu tab
 // on the screen (addMenuTab, game/activities/common/SceneFrame.h), and pass their touches to
-// toggleFromTab.
+// toggleFromTab. A touch on the screen's child tagged kMenuTabTag passes through the open
+// popup's background to the screen, so the tab closes the popup it opened.
 
 #include "engine/input/Button.h"
 #include "engine/scene/Layer.h"
 
 #include <functional>
+
+// The tag of a screen's menu tab, whichever of the two its screen adds first.
+inline constexpr int kMenuTabTag = 9001;
 
 class ExitPopup : public engine::Layer {
 public:

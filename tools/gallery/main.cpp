@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     engine::setAssetSearchPath({engine::defaultAssetFolder(), scratch.string()});
 
     options.headless = true;
+    // The gallery takes pictures, so frames are drawn although no window opens.
+    options.screenshotDir = outDir.string();
     const engine::Size window{float(options.windowWidth), float(options.windowHeight)};
     int status = 0;
     {

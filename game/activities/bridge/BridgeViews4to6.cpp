@@ -12,6 +12,7 @@
 #include "game/vehicles/PA_Trucks.h"
 
 using namespace engine;
+using bridge_site::kChuteLip;
 using bridge_site::kMixer;
 using bridge_site::kPulseTag;
 using bridge_site::pulseTool;
@@ -27,14 +28,13 @@ constexpr Vec2 kPillars[2] = {{689, 210}, {1619, 210}};
 constexpr Vec2 kTipperHand[2] = {{334, 573}, {695, 576}};
 // Where the float waits off the site before it slides 1000 points in.
 constexpr Vec2 kToolOffSite[2] = {{-641, 305}, {2905, 305}};
-// Each rub raises the pillar by this much and fades its foundation by one.
-constexpr int kRubStep = 2;
-// A pillar this opaque stands: it is finished at once.
-constexpr int kPillarDone = 250;
-// The brush sound starts again at most this often, however fast the finger rubs.
-constexpr double kBrushPause = 1.5;
 
 constexpr int kCrane = 11;
+// The crane drives in low enough that its wheels stand in front of the left pillar's footing
+// (not on it); its boom still reaches over the river's piers.
+constexpr float kCraneY = 20;
+// Where the hand points at the crane truck's cab, in the vehicle layer's space.
+constexpr Vec2 kCraneHand{20, 354};
 // Where each divider is set down, 50 points above where the hammer drives it.
 constexpr Vec2 kDividers[2] = {{1154, 344}, {1154, 226}};
 // Three blows drive a divider down by 50 points.
@@ -44,8 +44,16 @@ constexpr float kBlowDepth = 16.66f;
 constexpr int kBeamTipper = 9;
 constexpr Vec2 kBeamSlot{1157, 256};
 constexpr Vec2 kPlaster{1152, 259};
-// Where the drag hint starts, over the tipper's load.
-constexpr Vec2 kBeamHintFrom{650, 590};
+// The truck with the beam stops with its front wheels on the dry riverbed, as far into the
+// window as it can; the mixer stops on the laid beam with its cab inside the window.
+constexpr Vec2 kBeamTruckTarget{-361, 195};
+constexpr Vec2 kMixerTarget{-340, 81};
+constexpr Vec2 kMixerHand{301, 460};
+// The beam lies on the truck's load deck, small enough to ride on it.
+constexpr Vec2 kCarriedBeamAt{213, 181};
+constexpr float kCarriedBeamScale = 0.35f;
+// Where the drag hint starts: on the truck's body, clear of the menu tab.
+constexpr Vec2 kBeamHintFrom{800, 560};
 
 } // namespace
 
@@ -69,11 +77,29 @@ void BridgeBuild_View3::createSubView4() {
     holder->setScaleX(-1);
     Sprite* body = part(kTipper, kBody);
     body->setOpacity(kRetired);
-    Sprite* load = createSprite(body, "PG_TruckCement1.png", {193, 144}, 1, 1, -1);
-    load->setFlippedX(true);
+    loadTipper("PG_TruckCement1.png");
     m_vehicleTargets = {Vec2{-224, 215}, Vec2{218, 215}};
     m_plasterTool = createSprite(m_worldLayer, "Bridge_S4_Plaster_Tool.png", {-595, 344}, 1, 1, 6);
     m_plasterTool->setOpacity(kRetired);
+    // One rub per finger movement over the foundation: the pillar grows out of it as the
+    // foundation's own image fades, until the pillar stands whole.
+    m_drags = {DragRow{
+        .pick = [this] { return onSite(m_plasterTool); },
+        .probeOffset = Vec2{},
+        .picked = &BridgeBuild_View3::liftTool,
+        .target = [this](Sprite*) -> Sprite* {
+            Sprite* raised = pillar(m_bridgeSide);
+            return raised->opacity() != kUsable && touches(m_touchProbe, raised) ? raised : nullptr;
+        },
+        .reached =
+            [this](Sprite* raised) {
+                Sprite* base = foundation(m_bridgeSide);
+                base->setOpacity(static_cast<uint8_t>(std::max(0, base->opacity() - 1)));
+                if (rubOnce(raised))
+                    pillarRaised();
+            },
+        .back = [](Sprite* tool) { pulseTool(tool, 0.9f); },
+    }};
     onGate(1.8, [this] { TruckEnter(); });
 }
 
@@ -91,47 +117,18 @@ void BridgeBuild_View3::arrivedSubView4() {
 }
 
 void BridgeBuild_View3::beganSubView4() {
+    Sprite* body = part(kTipper, kBody);
+    if (!tapped(body))
+        return;
     const int s = m_bridgeSide;
-    if (Sprite* body = part(kTipper, kBody); tapped(body)) {
-        m_vehicleHand->setVisible(false);
-        body->setOpacity(kRetired);
-        tapSound();
-        m_plasterTool->setPosition(kToolOffSite[s - 1]);
-        pulseTool(m_plasterTool, 0.9f);
-        m_plasterTool->runAction(
-            Sequence::create({easeBackOut(MoveBy::create(0.5, {s == 1 ? 1000.0f : -1000.0f, 0})),
-                              CallFunc::create([this] { m_plasterTool->setOpacity(kUsable); })}));
-        return;
-    }
-    if (!tapped(m_plasterTool))
-        return;
+    m_vehicleHand->setVisible(false);
+    body->setOpacity(kRetired);
     tapSound();
-    m_plasterTool->stopAllActionsByTag(kPulseTag);
-    m_plasterTool->setScale(1);
-    m_plasterTool->setTag(kDragging);
-    m_dragStart = m_plasterTool->position();
-}
-
-// One rub per finger movement over the foundation: the pillar grows out of it as the
-// foundation's own image fades, until the pillar stands whole.
-void BridgeBuild_View3::movedSubView4() {
-    if (m_plasterTool->tag() != kDragging)
-        return;
-    const Vec2 at = sitePoint();
-    m_plasterTool->setPosition(at);
-    m_touchProbe->setPosition(at);
-    Sprite* raised = pillar(m_bridgeSide);
-    if (raised->opacity() == kUsable || !touches(m_touchProbe, raised))
-        return;
-    if (m_touchProbe->numberOfRunningActions() == 0) {
-        audio().playEffect("Paint Brush.mp3");
-        m_touchProbe->runAction(DelayTime::create(kBrushPause));
-    }
-    Sprite* base = foundation(m_bridgeSide);
-    base->setOpacity(static_cast<uint8_t>(std::max(0, base->opacity() - 1)));
-    raised->setOpacity(static_cast<uint8_t>(std::min(255, raised->opacity() + kRubStep)));
-    if (raised->opacity() >= kPillarDone)
-        pillarRaised();
+    m_plasterTool->setPosition(kToolOffSite[s - 1]);
+    pulseTool(m_plasterTool, 0.9f);
+    m_plasterTool->runAction(
+        Sequence::create({easeBackOut(MoveBy::create(0.5, {s == 1 ? 1000.0f : -1000.0f, 0})),
+                          CallFunc::create([this] { m_plasterTool->setOpacity(kUsable); })}));
 }
 
 void BridgeBuild_View3::pillarRaised() {
@@ -155,20 +152,6 @@ void BridgeBuild_View3::pillarRaised() {
     }));
 }
 
-void BridgeBuild_View3::endedSubView4() {
-    if (m_plasterTool->tag() != kDragging)
-        return;
-    toolMissed(m_plasterTool);
-}
-
-void BridgeBuild_View3::toolMissed(Sprite* tool) {
-    tool->setTag(0);
-    armGate(0.6f);
-    audio().playEffect("Panel Exit.mp3");
-    tool->runAction(Sequence::create(
-        {MoveTo::create(0.5, m_dragStart), CallFunc::create([tool] { pulseTool(tool, 0.9f); })}));
-}
-
 // --- sub-view 5: the middle dividers -------------------------------------------------------
 
 void BridgeBuild_View3::addDividers(float drop, bool shown) {
@@ -184,13 +167,37 @@ void BridgeBuild_View3::createSubView5() {
     fillGrass();
     addPillars(255);
     addDividers(0, false);
-    buildVehicle(kCrane, {-1300, 106});
+    buildVehicle(kCrane, {-1300, kCraneY});
     part(kCrane, 1)->setOpacity(kRetired);
     m_carriedDivider = createSprite(part(kCrane, 6), "V5_MiddleDivider.png", {146, -80}, 1, 1, 0);
     m_carriedDivider->setVisible(false);
-    m_vehicleTargets = {Vec2{-441, 106}, Vec2{-441, 106}};
+    m_vehicleTargets = {Vec2{-441, kCraneY}, Vec2{-441, kCraneY}};
     m_hammer = createSprite(m_worldLayer, "Bridge_S5_Hummer.png", {-216, 266}, 1, 1, 6);
     m_hammer->setOpacity(kRetired);
+    // Where the two dividers overlap, the upper one takes the blow.
+    m_drags = {DragRow{
+        .pick = [this] { return onSite(m_hammer); },
+        .probeOffset = Vec2{},
+        .picked =
+            [this](Sprite* hammer) {
+                m_siteHand->setVisible(false);
+                liftTool(hammer);
+                showDividerArrows(true);
+            },
+        .target = [this](Sprite*) -> Sprite* {
+            for (int k = 1; k <= 2; ++k)
+                if (divider(k)->opacity() == kUsable && touches(m_touchProbe, divider(k)))
+                    return divider(k);
+            return nullptr;
+        },
+        .reached = [this](Sprite* struck) { dividerHammered(struck == divider(1) ? 1 : 2); },
+        .dropped = [this](Sprite*) { showDividerArrows(false); },
+        .back =
+            [this](Sprite* hammer) {
+                pulseTool(hammer, 0.9f);
+                showHandOnHammer();
+            },
+    }};
     onGate(1.8, [this] { TruckEnter(); });
 }
 
@@ -199,7 +206,7 @@ void BridgeBuild_View3::enteringSubView5() {
 }
 
 void BridgeBuild_View3::arrivedSubView5() {
-    m_vehicleHand->setPosition(20, 440);
+    m_vehicleHand->setPosition(kCraneHand);
     m_vehicleHand->setVisible(true);
     stopDriving(kCrane);
     audio().stopAllEffects();
@@ -208,23 +215,15 @@ void BridgeBuild_View3::arrivedSubView5() {
 }
 
 void BridgeBuild_View3::beganSubView5() {
-    if (Sprite* truck = part(kCrane, 1); tapped(truck)) {
-        m_vehicleHand->setVisible(false);
-        truck->setOpacity(kRetired);
-        tapSound();
-        audio().playEffect("gc_drag_fail.mp3", true);
-        part(kCrane, 3)->runAction(Sequence::create(
-            {RotateBy::create(3, 15), CallFunc::create([this] { dividerSet(); })}));
+    Sprite* truck = part(kCrane, 1);
+    if (!tapped(truck))
         return;
-    }
-    if (!tapped(m_hammer))
-        return;
+    m_vehicleHand->setVisible(false);
+    truck->setOpacity(kRetired);
     tapSound();
-    m_hammer->stopAllActionsByTag(kPulseTag);
-    m_hammer->setScale(1);
-    m_hammer->setTag(kDragging);
-    m_dragStart = m_hammer->position();
-    showDividerArrows(true);
+    audio().playEffect("gc_drag_fail.mp3", true);
+    part(kCrane, 3)->runAction(
+        Sequence::create({RotateBy::create(3, 15), CallFunc::create([this] { dividerSet(); })}));
 }
 
 // The boom has lowered the divider onto the pier: it drops the last bit into place, the boom
@@ -258,6 +257,7 @@ void BridgeBuild_View3::dividerSet() {
                             CallFunc::create([this] {
                                 pulseTool(m_hammer, 0.9f);
                                 m_hammer->setOpacity(kUsable);
+                                showHandOnHammer();
                             }),
                         }));
                     const Vec2 first = vehicleTarget(1);
@@ -292,19 +292,6 @@ void BridgeBuild_View3::showDividerArrows(bool shown) {
     }
 }
 
-void BridgeBuild_View3::movedSubView5() {
-    if (m_hammer->tag() != kDragging)
-        return;
-    const Vec2 at = sitePoint();
-    m_hammer->setPosition(at);
-    m_touchProbe->setPosition(at);
-    for (int k = 1; k <= 2; ++k)
-        if (divider(k)->opacity() == kUsable && touches(m_touchProbe, divider(k))) {
-            dividerHammered(k);
-            return;
-        }
-}
-
 void BridgeBuild_View3::dividerHammered(int k) {
     Sprite* struck = divider(k);
     showDividerArrows(false);
@@ -332,15 +319,15 @@ void BridgeBuild_View3::dividerHammered(int k) {
             Sequence::create({MoveTo::create(0.5, m_dragStart), CallFunc::create([this] {
                                   pulseTool(m_hammer, 0.9f);
                                   m_hammer->setOpacity(kUsable);
+                                  showHandOnHammer();
                               })}));
     });
 }
 
-void BridgeBuild_View3::endedSubView5() {
-    if (m_hammer->tag() != kDragging)
-        return;
-    showDividerArrows(false);
-    toolMissed(m_hammer);
+// The hammer waits for the child: the hand shows on it.
+void BridgeBuild_View3::showHandOnHammer() {
+    m_siteHand->setPosition(m_hammer->position());
+    m_siteHand->setVisible(true);
 }
 
 // --- sub-view 6: the cross beam ------------------------------------------------------------
@@ -355,26 +342,52 @@ void BridgeBuild_View3::createSubView6() {
         createSprite(m_worldLayer, "Bridge_S6_Khilahari_plaster.png", kPlaster, 1, 1, 6);
     m_plasteredBeam->setOpacity(0);
 
-    buildVehicle(kBeamTipper, {-1200, 195});
+    buildVehicle(kBeamTipper, {-1200, kBeamTruckTarget.y});
     part(kBeamTipper, 1)->setOpacity(kRetired);
-    m_carriedBeam =
-        createSprite(part(kBeamTipper, 1), "Bridge_S6_Khilahari.png", {197, 199}, 0.7f, 0.7f, -1);
+    m_carriedBeam = createSprite(part(kBeamTipper, 1), "Bridge_S6_Khilahari.png", kCarriedBeamAt,
+                                 kCarriedBeamScale, kCarriedBeamScale, -1);
     m_carriedBeam->setRotation(-10);
     m_carriedBeam->setOpacity(kRetired);
     m_flyingBeam = createSprite(m_worldLayer, "Bridge_S6_Khilahari.png", kParkedOffScreen, 1, 1, 7);
     m_flyingBeam->setGlobalZOrder(3);
 
-    Layer* mixer = buildVehicle(kMixer, {-1200, 81});
+    Layer* mixer = buildVehicle(kMixer, {-1200, kMixerTarget.y});
     mixer->setScaleX(-1);
     part(kMixer, 1)->setOpacity(kRetired);
     Ref<ParticleSystem> chute = ParticleSystem::create(
         "TruckCementParticle1.plist", ParticlePositionType::Relative, EmitterStart::Stopped);
-    chute->setPosition(-114, 165);
+    // The plaster leaves from the chute's lip, as the foundations' concrete does.
+    chute->setPosition(kChuteLip);
     chute->setScaleX(-1);
     chute->setGlobalZOrder(2);
     part(kMixer, 5)->addChild(chute);
     m_chuteParticle = chute;
-    m_vehicleTargets = {Vec2{-441, 195}, Vec2{-507, 81}};
+    m_vehicleTargets = {kBeamTruckTarget, kMixerTarget};
+    m_drags = {DragRow{
+        .pick = [this]() -> Sprite* {
+            Sprite* body = part(kBeamTipper, 1);
+            return m_bridgeSide == 1 && tapped(body) ? body : nullptr;
+        },
+        .proxy = m_flyingBeam,
+        .probeOffset = Vec2{},
+        .picked =
+            [this](Sprite*) {
+                m_vehicleHand->setVisible(false);
+                HideIndication();
+                m_carriedBeam->setVisible(false);
+            },
+        .target =
+            [this](Sprite*) {
+                return touches(m_touchProbe, m_plasteredBeam) ? m_plasteredBeam : nullptr;
+            },
+        .reached = [this](Sprite*) { beamLaid(); },
+        .back =
+            [this](Sprite* beam) {
+                m_carriedBeam->setVisible(true);
+                CallIndication(kBeamHintFrom, m_beamSlot->position());
+                beam->setPosition(kParkedOffScreen);
+            },
+    }};
     onGate(1.8, [this] { TruckEnter(); });
 }
 
@@ -387,30 +400,22 @@ void BridgeBuild_View3::arrivedSubView6() {
         part(kBeamTipper, 1)->setOpacity(kUsable);
         return;
     }
-    stopDriving(kMixer);
-    for (int k = 3; k <= 6; ++k)
+    // Only the wheels stop: the drum keeps turning, its concrete kept moving.
+    for (int k = 3; k <= 6; ++k) {
+        part(kMixer, k)->stopAllActionsByTag(kDriveTag);
         part(kMixer, k)->setRotation(0);
-    m_vehicleHand->setPosition(134, 490);
+    }
+    m_vehicleHand->setPosition(kMixerHand);
     m_vehicleHand->setVisible(true);
     m_vehicles->holder(kMixer)->stopAllActions();
     part(kMixer, 1)->setOpacity(kUsable);
 }
 
 void BridgeBuild_View3::beganSubView6() {
-    if (m_bridgeSide == 1 && tapped(part(kBeamTipper, 1))) {
-        // A second tap on the tipper while the beam is dragged picks it up afresh here.
-        m_vehicleHand->setVisible(false);
-        tapSound();
-        HideIndication();
-        m_carriedBeam->setVisible(false);
-        m_flyingBeam->setPosition(sitePoint());
-        m_flyingBeam->setTag(kDragging);
-        m_dragStart = m_flyingBeam->position();
-        return;
-    }
     Sprite* drum = part(kMixer, 1);
     if (m_bridgeSide != 2 || !tapped(drum))
         return;
+    drum->stopAllActions();
     animateForever(drum, m_vehicles->partAnimation(kMixer));
     m_vehicleHand->setVisible(false);
     drum->setOpacity(kRetired);
@@ -419,16 +424,6 @@ void BridgeBuild_View3::beganSubView6() {
     m_chuteParticle->resetSystem();
     m_plasteredBeam->runAction(
         Sequence::create({FadeTo::create(5, 255), CallFunc::create([this] { beamPlastered(); })}));
-}
-
-void BridgeBuild_View3::movedSubView6() {
-    if (m_flyingBeam->tag() != kDragging)
-        return;
-    const Vec2 at = sitePoint();
-    m_flyingBeam->setPosition(at);
-    m_touchProbe->setPosition(at);
-    if (touches(m_touchProbe, m_plasteredBeam))
-        beamLaid();
 }
 
 // The beam is in place: the tipper is used up at once, so no tap while it drives away can lay
@@ -468,22 +463,6 @@ void BridgeBuild_View3::beamLaid() {
                     TruckEnter();
                 }),
             }));
-        }),
-    }));
-}
-
-void BridgeBuild_View3::endedSubView6() {
-    if (m_flyingBeam->tag() != kDragging)
-        return;
-    m_flyingBeam->setTag(0);
-    armGate(0.6f);
-    audio().playEffect("Panel Exit.mp3");
-    m_flyingBeam->runAction(Sequence::create({
-        MoveTo::create(0.5, m_dragStart),
-        CallFunc::create([this] {
-            m_carriedBeam->setVisible(true);
-            CallIndication(kBeamHintFrom, m_beamSlot->position());
-            m_flyingBeam->setPosition(kParkedOffScreen);
         }),
     }));
 }

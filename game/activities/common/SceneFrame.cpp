@@ -4,6 +4,7 @@
 #include "game/core/GameState.h"
 #include "game/core/SceneFunctions.h"
 #include "game/host/BridgeClass.h"
+#include "game/screens/ExitPopup.h"
 #include "game/screens/SettingPanel.h"
 
 using namespace engine;
@@ -16,7 +17,9 @@ SettingPanel* addCompletionPanel(Node* screen) {
 
 Sprite* addMenuTab(Node* screen, MenuTabPlace place) {
     const Vec2 at = scaledPoint(place.x, 676);
-    return createSprite(screen, "Menu.png", {at.x, at.y - place.drop}, 1, 1, place.zOrder);
+    Sprite* tab = createSprite(screen, "Menu.png", {at.x, at.y - place.drop}, 1, 1, place.zOrder);
+    tab->setTag(kMenuTabTag);
+    return tab;
 }
 
 void squeezeForWideLayout(Node* root) {

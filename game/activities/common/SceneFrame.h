@@ -24,7 +24,8 @@ struct MenuTabPlace {
     int zOrder = 10;
     float drop = 20;
 };
-// "Menu.png" (scale 1) at its place on `screen`.
+// "Menu.png" (scale 1) at its place on `screen`, tagged kMenuTabTag so that it closes the
+// screen's exit popup as it opens it (game/screens/ExitPopup.h).
 engine::Sprite* addMenuTab(engine::Node* screen, MenuTabPlace place);
 
 // The wide layout: while isIphone5 is set, `root` is squeezed horizontally to 0.8.

@@ -179,6 +179,10 @@ TEST_F(InputTest, ButtonsThatCannotBeHit) {
         {"no image", [](Node*, Button* b) { b->setImage(""); }, false},
         {"disabled", [](Node*, Button* b) { b->setEnabled(false); }, false},
         {"transparent still hits", [](Node*, Button* b) { b->setOpacity(0); }, true},
+        {"passes the touch on there",
+         [](Node*, Button* b) { b->setPassThrough([](Vec2 p) { return p.x < 310; }); }, false},
+        {"passes touches on elsewhere",
+         [](Node*, Button* b) { b->setPassThrough([](Vec2 p) { return p.x > 310; }); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,12 +4,14 @@
 // pixel and saved through SDL2_image, in a folder that is removed after the test.
 
 #include "engine/core/Color.h"
+#include "engine/media/Bitmap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -66,6 +68,24 @@ inline void writePng(const std::string& path, int width, int height, const Pixel
 
 inline void writeSolidPng(const std::string& path, int width, int height, Color4B color) {
     writePng(path, width, height, [color](int, int) { return color; });
+}
+
+// A PNG file read back as a bitmap; null when it cannot be read.
+inline Ref<Bitmap> readPng(const std::string& path) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    Ref<Bitmap> bitmap = Bitmap::fromSurface(surface);
+    SDL_FreeSurface(surface);
+    return bitmap;
+}
+
+// Colours seen on a 16 x 16 grid over the picture: a blank or one-colour frame shows one.
+inline size_t coloursOnAGrid(const Bitmap& picture) {
+    std::set<uint32_t> seen;
+    for (int row = 0; row < 16; ++row)
+        for (int column = 0; column < 16; ++column)
+            seen.insert(picture.pixelAt(column * picture.width() / 16 + picture.width() / 32,
+                                        row * picture.height() / 16 + picture.height() / 32));
+    return seen.size();
 }
 
 } // namespace engine::testing

@@ -8,7 +8,6 @@
 #include "game/host/HostStart.h"
 #include "tests/engine/media/Fixtures.h"
 
-#include <SDL_image.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -17,24 +16,9 @@ namespace {
 
 using engine::Bitmap;
 using engine::Ref;
+using engine::testing::coloursOnAGrid;
+using engine::testing::readPng;
 using engine::testing::TempFolder;
-
-Ref<Bitmap> readPng(const std::string& path) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    Ref<Bitmap> bitmap = Bitmap::fromSurface(surface);
-    SDL_FreeSurface(surface);
-    return bitmap;
-}
-
-// Colours seen on a 16 x 16 grid over the picture: a blank or one-colour frame shows one.
-size_t coloursOnAGrid(const Bitmap& picture) {
-    std::set<uint32_t> seen;
-    for (int row = 0; row < 16; ++row)
-        for (int column = 0; column < 16; ++column)
-            seen.insert(picture.pixelAt(column * picture.width() / 16 + picture.width() / 32,
-                                        row * picture.height() / 16 + picture.height() / 32));
-    return seen.size();
-}
 
 TEST(TourTest, ShortTourPicturesEveryScreenAndEachMomentOfItsItemsAndDrawsTheSheet) {
     TempFolder folder;

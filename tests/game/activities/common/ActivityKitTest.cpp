@@ -9,6 +9,7 @@
 #include "game/minigames/MiniGames.h"
 #include "game/minigames/jigsaw/JigsawView.h"
 #include "game/minigames/wash/TruckWashView.h"
+#include "game/screens/ExitPopup.h"
 #include "tests/game/support/GameTest.h"
 
 #include <algorithm>
@@ -85,6 +86,41 @@ TEST_F(KitTest, MenuTabTakesItsPlace) {
         EXPECT_EQ(tab->localZOrder(), c.zOrder);
         EXPECT_EQ(tab->parent(), root);
     }
+}
+
+// Whichever the screen adds first, and whether the tab is drawn under the popup or over it,
+// the tab closes the popup it opened; every other touch stays with the open popup.
+TEST_F(KitTest, TheMenuTabClosesThePopupItOpened) {
+    for (const bool popupFirst : {true, false})
+        for (const MenuTabPlace place : {MenuTabPlace{}, MenuTabPlace{-48, 110, 0}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "popup first " << popupFirst << ", tab z-order " << place.zOrder);
+            Ref<Layer> layer = Layer::create();
+            root->addChild(layer);
+            ExitPopup* popup = popupFirst ? ExitPopup::addTo(layer, {}) : nullptr;
+            Sprite* tab = addMenuTab(layer, place);
+            if (!popupFirst)
+                popup = ExitPopup::addTo(layer, {});
+            int touchesOnTheScreen = 0;
+            listenForTouches(layer, [&, screen = layer.get()](const Touch& touch) {
+                ++touchesOnTheScreen;
+                popup->toggleFromTab(tab, screen->convertToNodeSpace(touch.location), {});
+            });
+            frames(1);
+
+            tap(onScreen(tab));
+            advance(0.3);
+            ASSERT_TRUE(popup->isOpen());
+            tap({600, 300});
+            advance(0.3);
+            EXPECT_TRUE(popup->isOpen());
+            EXPECT_EQ(touchesOnTheScreen, 1) << "the open popup keeps the site's touches out";
+            tap(onScreen(tab));
+            advance(0.3);
+            EXPECT_FALSE(popup->isOpen()) << "the second tap on the tab closes it";
+            EXPECT_EQ(popup->scaleX(), 0.0f);
+            layer->removeFromParent();
+        }
 }
 
 TEST_F(KitTest, TouchGateHoldsForItsTimeAndWhileItsNodeRuns) {

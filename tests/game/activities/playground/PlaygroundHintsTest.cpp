@@ -5,12 +5,7 @@
 // bring the next hint. A view is a row of the table: its hints in order, each naming the thing
 // the hand starts on and, for a slide, the one it ends on.
 
-#include "game/activities/playground/PlayGroundBuilding.h"
-#include "game/core/GameState.h"
-#include "game/core/Navigation.h"
-#include "game/guidance/Hand_Indication.h"
-#include "game/vehicles/PA_Trucks.h"
-#include "tests/game/support/ActivityTest.h"
+#include "tests/game/activities/playground/PlaygroundTest.h"
 
 #include <algorithm>
 #include <functional>
@@ -75,28 +70,10 @@ Hint tapOn(std::string what, int layer, int vehicle, int part) {
             nullptr};
 }
 
-class PlaygroundHintsTest : public game_testing::ActivityTest<PG> {
+class PlaygroundHintsTest : public playground_testing::PlaygroundTest {
 protected:
-    void SetUp() override {
-        ActivityTest::SetUp();
-        registerScreen(GameScreen::Playground, &PlayGroundBuilding::createScene);
-    }
-    void TearDown() override {
-        registerScreen(GameScreen::Playground, nullptr);
-        ActivityTest::TearDown();
-    }
-
-    void open(int view) {
-        WhichSubCatagory = 2;
-        PlayGroundVar = view;
-        run(Scene::createWith(PlayGroundBuilding::create()));
-        lot = screen<PlayGroundBuilding>();
-    }
     const Sprite* hand() const { return lot->hint()->hand(); }
     Vec2 fingertip() const { return hand()->parent()->convertToWorldSpace(hand()->position()); }
-    bool hintShown() const {
-        return hand()->isVisible() && hand()->position() != Hand_Indication::kParkPosition;
-    }
     bool vehiclesStill() const {
         for (int k = 1; k <= 3; ++k)
             if (lot->vehicleLayer(k)->numberOfRunningActions() > 0)
@@ -105,7 +82,7 @@ protected:
     }
     // Waits, up to two minutes, for the next hint with every vehicle standing still; a mini-game
     // pushed on the way pops at once, as if the child had played it.
-    void waitForHint() {
+    void waitForNextHint() {
         for (int i = 0; i < 7200; ++i) {
             if (screen<PlayGroundBuilding>() != lot) {
                 director().popScene();
@@ -196,14 +173,12 @@ protected:
         open(row.view);
         skipJigsaw();
         for (const Hint& hint : row.hints) {
-            waitForHint();
+            waitForNextHint();
             followHint(hint);
             if (HasFatalFailure())
                 return;
         }
     }
-
-    PlayGroundBuilding* lot = nullptr;
 };
 
 // The lowest-numbered thing still on the lot in view 2: where the hand starts.
