@@ -42,10 +42,10 @@ void fellTree(Sprite* tree, std::function<void()> fallen) {
 }
 
 // View 2: where the child drops the rubble, in scene space, and where it lands on the truck's
-// bed, in the vehicle layer's space. The hand leads to the middle of the drop area's upper edge,
-// on the truck's body, where the whole hand stays inside the window.
+// bed, in the vehicle layer's space. The hand leads to the truck's body just over the drop
+// area, as low as the whole hand stays inside the window; a piece held there touches the area.
 const Rect kTruckBed{496, 144, 50, 50};
-constexpr Vec2 kBedHint{521, 194};
+constexpr Vec2 kBedHint{521, 202};
 constexpr Vec2 kLoadedAt{426, 528};
 
 // A thing on the old lot: its image and place, and where on it the hand takes it, from its
@@ -67,10 +67,12 @@ constexpr Vec2 kDozerBody{620, 300};
 constexpr Vec2 kDiggerCab{380, 340};
 constexpr Vec2 kDigDust[] = {{650, 150}, {400, 100}};
 
-// View 2's rubble, each where view 1 left it.
+// View 2's rubble, each where view 1 left it. The hand takes each piece where no
+// higher-numbered one lies over it: tree 1 by its crown, left of tree 2, and tree 2 by its
+// trunk, right of wall 1.
 constexpr SiteItem kRubble[] = {
-    {"PG_HouseBroken.png", {506, 512}, {0, 40}}, {"PG_Tree1.png", {288, 290}, {-70, 0}},
-    {"PG_Tree2.png", {470, 306}, {-90, 0}},      {"PG_Wallbroken1.png", {308, 274}, {0, 24}},
+    {"PG_HouseBroken.png", {506, 512}, {0, 40}}, {"PG_Tree1.png", {288, 290}, {-210, 0}},
+    {"PG_Tree2.png", {470, 306}, {-30, 0}},      {"PG_Wallbroken1.png", {308, 274}, {0, 24}},
     {"PG_Wallbroken1.png", {880, 266}, {0, 24}}, {"PG_Dustbin.png", kDustbinAt, {0, 26}},
 };
 

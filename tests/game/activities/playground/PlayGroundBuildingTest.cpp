@@ -306,12 +306,12 @@ TEST_F(PlaygroundTest, View2LoadsTheSixPiecesInAnyOrderAndPutsADroppedOneBack) {
         EXPECT_EQ(item->position(), Vec2(426, 528));
         if (i + 1 < order.size()) {
             EXPECT_EQ(lot->placedCount(), static_cast<int>(i) + 1);
-            // The hint points from the lowest-numbered piece still on the lot.
+            // The hint starts on the lowest-numbered piece still on the lot.
             int lowest = 1;
             while (lot->siteItem(lowest)->opacity() != PG::kUsable)
                 ++lowest;
             const Vec2 hand = lot->hint()->hand()->position();
-            EXPECT_LT((hand - lot->siteItem(lowest)->position()).length(), 60.0f);
+            EXPECT_TRUE(lot->siteItem(lowest)->boundingBox().contains(hand)) << lowest;
         }
     }
     EXPECT_EQ(progress(), 0);
