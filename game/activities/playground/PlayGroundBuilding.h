@@ -236,6 +236,8 @@ private:
     void view7Moved();
     void view7Ended();
     bool view7Crane();
+    // The crane sets `load` from its hook down where `structure` stands.
+    void view7SetDown(engine::Sprite* load, engine::Sprite* structure);
     void view7OpenCastle();
     void view7Tipper();
     void view7PlacePiece();
