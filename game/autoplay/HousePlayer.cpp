@@ -7,7 +7,7 @@ using namespace view_players;
 
 namespace {
 
-// --- the house: every step is a tap on the hint hand -----------------------------------------
+// --- the house: a tap on the hint hand, or the due part dragged from the truck to its place ---
 
 class HousePlayer final : public ViewPlayer {
 public:
@@ -23,6 +23,17 @@ public:
                  std::to_string(house->stepCount());
         if (house->touchGateRunning()) {
             m_seen += ", busy";
+            hands.wait(kGlanceSteps);
+            return;
+        }
+        if (const int item = house->dueItem(); item != 0) {
+            // The part the hand shows (or, with no hand showing, the one still on the truck),
+            // taken from where it lies and let go on its place.
+            const engine::Sprite* onTruck = house->truckItems()[static_cast<size_t>(item - 1)];
+            const engine::Vec2 place = house->convertToWorldSpace(house->snapPoint(item));
+            m_seen += ", dragged part " + std::to_string(item);
+            m_tookAStep = true;
+            hands.drag(dragPath(screenPointOf(onTruck), place, 12), 2);
             hands.wait(kGlanceSteps);
             return;
         }

@@ -122,6 +122,7 @@ public:
     engine::Sprite* menuTab() const { return m_menuTab; }
     engine::Sprite* vehicleHand() const { return m_vehicleHand; }
     engine::Sprite* siteHand() const { return m_siteHand; }
+    engine::Sprite* movingHand() const { return m_movingHand.hand(); }
     ExitPopup* popup() const { return m_popup; }
     SettingPanel* settingPanel() const { return m_settingPanel; }
     PA_Trucks* vehicles() const { return m_vehicles; }
@@ -134,6 +135,8 @@ public:
     engine::Sprite* foundation(int side) const {
         return m_foundations[static_cast<size_t>(side - 1)];
     }
+    // Sub-views 3 and 6: the concrete running from the mixer's chute.
+    engine::ParticleSystem* chuteParticle() const { return m_chuteParticle; }
     engine::Vec2 vehicleTarget(int side) const {
         return m_vehicleTargets[static_cast<size_t>(side - 1)];
     }
@@ -271,6 +274,7 @@ private:
     void dividerSet();
     void dividerHammered(int k);
     void showDividerArrows(bool shown);
+    void showHandOnHammer();
     // Sub-view 6: the tipper lays the cross beam, the mixer plasters it.
     void createSubView6();
     void arrivedSubView6();

@@ -12,6 +12,8 @@ constexpr int kPulseTag = 3102;
 
 // The concrete mixer's vehicle number: it pours the foundations and, later, the deck.
 constexpr int kMixer = 10;
+// The lip of the mixer's chute, in the chute's (part 5's) own space: the concrete leaves here.
+constexpr engine::Vec2 kChuteLip{14, 10};
 
 // Whether the bounding boxes of two nodes of one parent overlap.
 inline bool touches(const engine::Node* a, const engine::Node* b) {

@@ -17,6 +17,7 @@
 #include <string>
 
 using namespace engine;
+using bridge_site::kChuteLip;
 using bridge_site::kMixer;
 using bridge_site::kPulseTag;
 using bridge_site::pulseTool;
@@ -27,11 +28,11 @@ namespace {
 constexpr int kHammer = 2;
 constexpr int kCarrier = 14;
 constexpr int kDigger = 4;
+// The digger drives in just high enough that its tracks stay inside the window.
+constexpr float kDiggerY = -92;
 // Where the hand points at the machine's cab on each bank, in the vehicle layer's space.
 constexpr Vec2 kDiggerHand[2] = {{123, 214}, {957, 195}};
 constexpr Vec2 kMixerHand[2] = {{259, 531}, {862, 512}};
-// The lip of the mixer's chute, in the chute's (part 5's) own space.
-constexpr Vec2 kChuteLip{14, 10};
 
 constexpr Vec2 kLitter[11] = {{732, 581},  {1563, 626}, {1367, 659}, {1156, 542},
                               {1502, 231}, {1219, 379}, {1064, 260}, {833, 335},
@@ -124,9 +125,9 @@ void BridgeBuild_View3::createSubView2() {
         m_clayParticles[s] = addStoppedParticle(hole, "ClayParticle.plist",
                                                 {size.width / 2, size.height / 2 - 120}, 1);
     }
-    buildVehicle(kDigger, {-1200, -108});
+    buildVehicle(kDigger, {-1200, kDiggerY});
     part(kDigger, 1)->setOpacity(kRetired);
-    m_vehicleTargets = {Vec2{-313, -108}, Vec2{345, -108}};
+    m_vehicleTargets = {Vec2{-313, kDiggerY}, Vec2{345, kDiggerY}};
     onGate(1.3, [this] {
         scheduleOnce(
             "TruckEnter", [this](float) { TruckEnter(); }, 0.5f);

@@ -12,6 +12,7 @@
 #include "game/vehicles/PA_Trucks.h"
 
 using namespace engine;
+using bridge_site::kChuteLip;
 using bridge_site::kMixer;
 using bridge_site::kPulseTag;
 using bridge_site::pulseTool;
@@ -35,6 +36,11 @@ constexpr int kPillarDone = 250;
 constexpr double kBrushPause = 1.5;
 
 constexpr int kCrane = 11;
+// The crane drives in low enough that its wheels stand in front of the left pillar's footing
+// (not on it); its boom still reaches over the river's piers.
+constexpr float kCraneY = 20;
+// Where the hand points at the crane truck's cab, in the vehicle layer's space.
+constexpr Vec2 kCraneHand{20, 354};
 // Where each divider is set down, 50 points above where the hammer drives it.
 constexpr Vec2 kDividers[2] = {{1154, 344}, {1154, 226}};
 // Three blows drive a divider down by 50 points.
@@ -44,8 +50,16 @@ constexpr float kBlowDepth = 16.66f;
 constexpr int kBeamTipper = 9;
 constexpr Vec2 kBeamSlot{1157, 256};
 constexpr Vec2 kPlaster{1152, 259};
-// Where the drag hint starts, over the tipper's load.
-constexpr Vec2 kBeamHintFrom{650, 590};
+// The truck with the beam stops with its front wheels on the dry riverbed, as far into the
+// window as it can; the mixer stops on the laid beam with its cab inside the window.
+constexpr Vec2 kBeamTruckTarget{-361, 195};
+constexpr Vec2 kMixerTarget{-340, 81};
+constexpr Vec2 kMixerHand{301, 460};
+// The beam lies on the truck's load deck, small enough to ride on it.
+constexpr Vec2 kCarriedBeamAt{213, 181};
+constexpr float kCarriedBeamScale = 0.35f;
+// Where the drag hint starts: on the truck's body, clear of the menu tab.
+constexpr Vec2 kBeamHintFrom{800, 560};
 
 } // namespace
 
@@ -184,11 +198,11 @@ void BridgeBuild_View3::createSubView5() {
     fillGrass();
     addPillars(255);
     addDividers(0, false);
-    buildVehicle(kCrane, {-1300, 106});
+    buildVehicle(kCrane, {-1300, kCraneY});
     part(kCrane, 1)->setOpacity(kRetired);
     m_carriedDivider = createSprite(part(kCrane, 6), "V5_MiddleDivider.png", {146, -80}, 1, 1, 0);
     m_carriedDivider->setVisible(false);
-    m_vehicleTargets = {Vec2{-441, 106}, Vec2{-441, 106}};
+    m_vehicleTargets = {Vec2{-441, kCraneY}, Vec2{-441, kCraneY}};
     m_hammer = createSprite(m_worldLayer, "Bridge_S5_Hummer.png", {-216, 266}, 1, 1, 6);
     m_hammer->setOpacity(kRetired);
     onGate(1.8, [this] { TruckEnter(); });
@@ -199,7 +213,7 @@ void BridgeBuild_View3::enteringSubView5() {
 }
 
 void BridgeBuild_View3::arrivedSubView5() {
-    m_vehicleHand->setPosition(20, 440);
+    m_vehicleHand->setPosition(kCraneHand);
     m_vehicleHand->setVisible(true);
     stopDriving(kCrane);
     audio().stopAllEffects();
@@ -220,6 +234,7 @@ void BridgeBuild_View3::beganSubView5() {
     if (!tapped(m_hammer))
         return;
     tapSound();
+    m_siteHand->setVisible(false);
     m_hammer->stopAllActionsByTag(kPulseTag);
     m_hammer->setScale(1);
     m_hammer->setTag(kDragging);
@@ -258,6 +273,7 @@ void BridgeBuild_View3::dividerSet() {
                             CallFunc::create([this] {
                                 pulseTool(m_hammer, 0.9f);
                                 m_hammer->setOpacity(kUsable);
+                                showHandOnHammer();
                             }),
                         }));
                     const Vec2 first = vehicleTarget(1);
@@ -332,8 +348,15 @@ void BridgeBuild_View3::dividerHammered(int k) {
             Sequence::create({MoveTo::create(0.5, m_dragStart), CallFunc::create([this] {
                                   pulseTool(m_hammer, 0.9f);
                                   m_hammer->setOpacity(kUsable);
+                                  showHandOnHammer();
                               })}));
     });
+}
+
+// The hammer waits for the child: the hand shows on it.
+void BridgeBuild_View3::showHandOnHammer() {
+    m_siteHand->setPosition(m_hammer->position());
+    m_siteHand->setVisible(true);
 }
 
 void BridgeBuild_View3::endedSubView5() {
@@ -341,6 +364,8 @@ void BridgeBuild_View3::endedSubView5() {
         return;
     showDividerArrows(false);
     toolMissed(m_hammer);
+    m_hammer->runAction(Sequence::create(
+        {DelayTime::create(0.5), CallFunc::create([this] { showHandOnHammer(); })}));
 }
 
 // --- sub-view 6: the cross beam ------------------------------------------------------------
@@ -355,26 +380,27 @@ void BridgeBuild_View3::createSubView6() {
         createSprite(m_worldLayer, "Bridge_S6_Khilahari_plaster.png", kPlaster, 1, 1, 6);
     m_plasteredBeam->setOpacity(0);
 
-    buildVehicle(kBeamTipper, {-1200, 195});
+    buildVehicle(kBeamTipper, {-1200, kBeamTruckTarget.y});
     part(kBeamTipper, 1)->setOpacity(kRetired);
-    m_carriedBeam =
-        createSprite(part(kBeamTipper, 1), "Bridge_S6_Khilahari.png", {197, 199}, 0.7f, 0.7f, -1);
+    m_carriedBeam = createSprite(part(kBeamTipper, 1), "Bridge_S6_Khilahari.png", kCarriedBeamAt,
+                                 kCarriedBeamScale, kCarriedBeamScale, -1);
     m_carriedBeam->setRotation(-10);
     m_carriedBeam->setOpacity(kRetired);
     m_flyingBeam = createSprite(m_worldLayer, "Bridge_S6_Khilahari.png", kParkedOffScreen, 1, 1, 7);
     m_flyingBeam->setGlobalZOrder(3);
 
-    Layer* mixer = buildVehicle(kMixer, {-1200, 81});
+    Layer* mixer = buildVehicle(kMixer, {-1200, kMixerTarget.y});
     mixer->setScaleX(-1);
     part(kMixer, 1)->setOpacity(kRetired);
     Ref<ParticleSystem> chute = ParticleSystem::create(
         "TruckCementParticle1.plist", ParticlePositionType::Relative, EmitterStart::Stopped);
-    chute->setPosition(-114, 165);
+    // The plaster leaves from the chute's lip, as the foundations' concrete does.
+    chute->setPosition(kChuteLip);
     chute->setScaleX(-1);
     chute->setGlobalZOrder(2);
     part(kMixer, 5)->addChild(chute);
     m_chuteParticle = chute;
-    m_vehicleTargets = {Vec2{-441, 195}, Vec2{-507, 81}};
+    m_vehicleTargets = {kBeamTruckTarget, kMixerTarget};
     onGate(1.8, [this] { TruckEnter(); });
 }
 
@@ -387,10 +413,12 @@ void BridgeBuild_View3::arrivedSubView6() {
         part(kBeamTipper, 1)->setOpacity(kUsable);
         return;
     }
-    stopDriving(kMixer);
-    for (int k = 3; k <= 6; ++k)
+    // Only the wheels stop: the drum keeps turning, its concrete kept moving.
+    for (int k = 3; k <= 6; ++k) {
+        part(kMixer, k)->stopAllActionsByTag(kDriveTag);
         part(kMixer, k)->setRotation(0);
-    m_vehicleHand->setPosition(134, 490);
+    }
+    m_vehicleHand->setPosition(kMixerHand);
     m_vehicleHand->setVisible(true);
     m_vehicles->holder(kMixer)->stopAllActions();
     part(kMixer, 1)->setOpacity(kUsable);
@@ -411,6 +439,7 @@ void BridgeBuild_View3::beganSubView6() {
     Sprite* drum = part(kMixer, 1);
     if (m_bridgeSide != 2 || !tapped(drum))
         return;
+    drum->stopAllActions();
     animateForever(drum, m_vehicles->partAnimation(kMixer));
     m_vehicleHand->setVisible(false);
     drum->setOpacity(kRetired);

@@ -288,8 +288,8 @@ Sprite* PlayGroundBuilding::part(int slot, int layer) const {
     return m_vehicleLayers[k]->part(m_vehicleNumbers[k], slot + 1);
 }
 
-void PlayGroundBuilding::showVehicleTapHint() {
-    m_hint->TapEffect(m_vehicleLayers[0]->position() + Vec2{400, 400}, 0, 1, -1, 0);
+void PlayGroundBuilding::showVehicleTapHint(Vec2 offset) {
+    m_hint->TapEffect(m_vehicleLayers[0]->position() + offset, 0, 1, -1, 0);
 }
 
 void PlayGroundBuilding::showSlideHint(Vec2 from, Vec2 to, float scale, int repeat) {

@@ -173,8 +173,9 @@ private:
     PA_Trucks* buildVehicle(int vehicle, engine::Vec2 start, int layer = 1);
     // Part slot `slot` of the vehicle built on layer `layer` (part slot + 1 of its assembly).
     engine::Sprite* part(int slot, int layer = 1) const;
-    // The hand tapping at the first vehicle layer's position plus (400, 400).
-    void showVehicleTapHint();
+    // The hand tapping at the first vehicle layer's position plus `offset`, a point on the
+    // vehicle's drawing.
+    void showVehicleTapHint(engine::Vec2 offset = {400, 400});
     // The hand sliding from `from` to `to` at `scale`, `repeat` times (-1: until hidden).
     void showSlideHint(engine::Vec2 from, engine::Vec2 to, float scale = 1, int repeat = -1);
     // Where `thing` is drawn, as a point of this layer (whatever node holds it).

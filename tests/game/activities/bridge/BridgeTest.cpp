@@ -1,5 +1,6 @@
 #include "engine/actions/Actions.h"
 #include "game/activities/bridge/BridgeBuild_View3.h"
+#include "game/activities/bridge/BridgeSiteTools.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
 #include "game/minigames/fuel/PetrolView.h"
@@ -66,6 +67,23 @@ protected:
         });
     }
     int progress() { return store().getInt("BuildGameView3"); }
+    // The mixer is tapped: its concrete runs from the chute's lip, above `made`.
+    void expectPouringOnto(const Node* made) {
+        tapStepPart();
+        frames(1);
+        const ParticleSystem* concrete = bridge->chuteParticle();
+        EXPECT_TRUE(concrete->isActive());
+        const Vec2 from = concrete->parent()->convertToWorldSpace(concrete->position());
+        const Vec2 lip = bridge->part(10, 5)->convertToWorldSpace(bridge_site::kChuteLip);
+        EXPECT_NEAR(from.x, lip.x, 0.5f);
+        EXPECT_NEAR(from.y, lip.y, 0.5f);
+        const Rect box = made->boundingBox();
+        const Vec2 low = made->parent()->convertToWorldSpace(box.origin);
+        const Vec2 high = made->parent()->convertToWorldSpace({box.maxX(), box.maxY()});
+        EXPECT_GT(from.x, low.x);
+        EXPECT_LT(from.x, high.x);
+        EXPECT_GT(from.y, low.y) << "the chute is above what it makes";
+    }
 
     Bridge* bridge = nullptr;
 };
@@ -689,6 +707,32 @@ TEST_F(BeamTest, TheBeamIsLaidOnceWhateverIsTappedThenFuelJigsawAndMixerFollow) 
     EXPECT_EQ(bridge->bridgeSide(), 1);
     EXPECT_EQ(progress(), 7);
     EXPECT_EQ(director().sceneStackSize(), 2u) << "one mini-game over the site, no second lay";
+}
+
+// The mixer's concrete runs from its chute's lip, right above what it makes: the foundation's
+// hole, the beam's plaster; on the laid beam the drum keeps turning while the mixer waits.
+TEST_F(BeamTest, TheMixersConcreteLeavesItsChuteAboveWhatItMakes) {
+    drag(onScreen(tipper()), pier());
+    waitUntil([this] { return screen<PetrolView>() != nullptr; });
+    director().popScene();
+    waitUntil([this] { return screen<JigsawView>() != nullptr; });
+    director().popScene();
+    frames(1);
+    waitForTheHand();
+    EXPECT_GT(bridge->part(10, 1)->numberOfRunningActions(), 0) << "the drum turns on";
+    for (int k = 3; k <= 6; ++k)
+        EXPECT_EQ(bridge->part(10, k)->numberOfRunningActions(), 0) << "wheel " << k;
+    expectPouringOnto(bridge->plasteredBeam());
+}
+
+TEST_F(BridgeTest, TheFoundationsConcreteLeavesTheChuteAboveEachHole) {
+    open(3);
+    skipJigsaw();
+    waitForTheHand();
+    expectPouringOnto(bridge->groundHole(1));
+    advance(14);
+    waitForTheHand();
+    expectPouringOnto(bridge->groundHole(2));
 }
 
 TEST_F(BridgeTest, OnlyTheSubViewsOfThisBuildHaveAScene) {

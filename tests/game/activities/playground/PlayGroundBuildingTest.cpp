@@ -453,9 +453,10 @@ TEST_F(PlaygroundTest, View6LaysTheLawnFromRollsInAnyOrderThenTheTenDecorations)
         EXPECT_TRUE(site->isVisible());
         EXPECT_FALSE(lot->truckRoll(k)->isVisible());
         if (k < 3) {
-            // From the next roll on the truck, which any free place takes.
-            EXPECT_LT((hintFrom() - (lot->truckRoll(k + 1)->position() - Vec2{0, 80})).length(),
-                      60.0f);
+            // From the next roll where it rides on the truck, which any free place takes.
+            EXPECT_LT(
+                (hintFrom() - (truck->position() + lot->truckRoll(k + 1)->position())).length(),
+                60.0f);
         }
     }
 
