@@ -232,8 +232,10 @@ void PlayGroundBuilding::view7Began() {
         view7Tipper();
         return;
     }
-    // The delivery truck's things are the child's once it stands still.
-    if (m_vehicleLayers[kDeliveryLayer7 - 1]->numberOfRunningActions() > 0)
+    // The delivery truck's things are the child's once it has come after the pour and stands
+    // still.
+    if (!groundObject(kSandPit)->isVisible() ||
+        m_vehicleLayers[kDeliveryLayer7 - 1]->numberOfRunningActions() > 0)
         return;
     if (const int k = frontMostUsable(m_groundItems, touchInLayer3); k != 0) {
         TapSound();
