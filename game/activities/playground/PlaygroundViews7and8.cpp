@@ -24,6 +24,7 @@ namespace {
 
 // The vehicles of view 7, each on its own vehicle layer, and the part slots the views move.
 constexpr int kCrane = 11;
+constexpr int kCraneTruck = 0; // the hand taps its body, over the toolbox
 constexpr int kCraneHook = 5;
 constexpr int kCraneAnimated = 6;
 constexpr int kTipper = 16;
@@ -140,9 +141,9 @@ void PlayGroundBuilding::setUPView7() {
     crane->runAction(Sequence::create({
         DelayTime::create(0.5),
         MoveBy::create(6, {-1200, 0}),
-        CallFunc::create([this, crane] {
+        CallFunc::create([this] {
             stopParts({kCraneAnimated});
-            m_hint->TapEffect(crane->position() + Vec2{600, 400}, 0, 1, -1, 0);
+            m_hint->TapEffect(onLot(part(kCraneTruck)), 0, 1, -1, 0);
         }),
     }));
 
@@ -265,9 +266,9 @@ bool PlayGroundBuilding::view7Crane() {
             CallFunc::create([this] { hookLoad(2)->setVisible(true); }),
             ScaleTo::create(0, 1),
             MoveBy::create(6, {900, 0}),
-            CallFunc::create([this, crane] {
+            CallFunc::create([this] {
                 stopParts({kCraneAnimated});
-                m_hint->TapEffect(crane->position() + Vec2{400, 400}, 0, 1, -1, 0);
+                m_hint->TapEffect(onLot(part(kCraneTruck)), 0, 1, -1, 0);
             }),
         }));
         return true;
