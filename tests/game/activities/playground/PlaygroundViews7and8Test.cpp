@@ -91,7 +91,7 @@ protected:
             nearestTo = std::min(nearestTo, (handAt() - to).length());
         }
         EXPECT_LE(nearestFrom, 40) << "starts at " << from.x << ", " << from.y;
-        EXPECT_LE(nearestTo, 120) << "leads to " << to.x << ", " << to.y;
+        EXPECT_LE(nearestTo, 40) << "leads to " << to.x << ", " << to.y;
     }
     // Lets time run while a mini-game covers the lot: the lot stacks nothing over it.
     void advanceCovered(double seconds) {
