@@ -951,9 +951,10 @@ TEST_F(HouseTest, View14TheRollerSwingsForTenSecondsAndIsUsedUp) {
     const Vec2 right = wall->position() + Vec2{0.25f * width, -60};
     const Sprite* roller = house->dragProxy();
     placeDueItem(false);
-    // A frame has gone by since the snap: the roller is a point (of 60 a second) on its way.
+    // A frame has gone by since the snap: the roller is one frame's stroke (of 60 a second)
+    // on its way from the left end.
     const double painting = director().gameTime() - 1.0 / 60;
-    EXPECT_LT((roller->position() - left).length(), 2.0f);
+    EXPECT_LT((roller->position() - left).length(), (right - left).length() / 60 + 2.0f);
     EXPECT_EQ(roller->localZOrder(), 6);
     EXPECT_EQ(truckItem(2)->opacity(), Homestead::kRetired);
     EXPECT_TRUE(sounds->isEffectPlaying("PaintHouse_Tool.mp3"));
