@@ -30,14 +30,31 @@ LEFT, TOP, WIDTH, HEIGHT = -128, 768, 1280, 768
 COLOUR_TOLERANCE = 40
 # At most this share of the house's pixels may differ (where pieces overlap, their soft
 # edges add up a little differently than the whole drawing's).
-MOST_DIFFERING = 0.004
+MOST_DIFFERING = 0.0025
 
 CHIMNEY = (0.18, 0.32)
 
 # The house's things in each view as the game places them, in the order it draws them (by
 # z-order, then as created): (image, position, anchor); the view's stage of the drawing (its
 # pieces) and how far right of the drawing's own points the view sets them.
+POSTS = [(911, 304), (771, 304), (620, 304), (480, 304), (931, 227), (771, 227), (620, 227),
+         (460, 227)]
+PILLARS = [(898, 318), (760, 318), (611, 318), (470, 318), (929, 229), (771, 229), (607, 230),
+           (447, 231)]
+
 VIEWS = {
+    "pit dug": ((10, 0), [("HSV_HoleInGroundBack.png", (669, 246)),
+                          ("HSV_HoleInGroundUp.png", (669, 246))], ["pit_back", "pit_front"]),
+    "pit filled": ((10, 0), [
+        ("HSV_HoleInGroundBack.png", (669, 246)), ("HSV_HoleInGroundSand.png", (669, 218),
+                                                   (0.5, 0.35)),
+        ("HSV_HoleInGroundUp.png", (669, 246))], ["pit_back", "pit_sand", "pit_front"]),
+    "post holes dug": ((10, 0), [("HSV_SandFull.png", (669, 226))] +
+                       [("HSV_SandHall.png", at) for at in POSTS],
+                       ["sand_old"] + [f"post_hole{k}" for k in range(1, 9)]),
+    "pillars set": ((10, 0), [("HSV_SandFullWithHoleRound.png", (669, 226))] +
+                    [(f"HSV_SandPillarCut{k}.png", at) for k, at in enumerate(PILLARS, 1)],
+                    ["sand_old", "holes"] + [f"pillar{k}" for k in range(1, 9)]),
     "formwork, start": ((10, 0), [("HSV_SandFull1_WithPillar.png", (644, 200))],
                         ["sand_in_frame"]),
     "formwork, both laid": ((10, 0), [
@@ -230,6 +247,8 @@ class HouseArt(unittest.TestCase):
              {"drawn_as": ("HSV_HomeDoor.png", "HSV_HomeWindow.png")}),
             ("the painted house for the unpainted", "walls painted",
              {"drawn_as": ("HSV_HomeJoint.png", "HSV_HomeFullWithColor.png")}),
+            ("a far pillar's picture in a near hole", "pillars set",
+             {"drawn_as": ("HSV_SandPillarCut5.png", "HSV_SandPillarCut1.png")}),
             ("the chimney anchored at its middle", "walls raised",
              {"anchored": ("HSV_HomeChimney.png", (0.5, 0.5))}),
         ]
