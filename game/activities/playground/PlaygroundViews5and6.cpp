@@ -45,10 +45,11 @@ constexpr const char* kCoatImages[] = {"PlayGround_RoadImg2.png", "PlayGround_Ro
                                        "PlayGround_RoadImg5.png"};
 
 // View 6, in the delivery truck's layer (rolls, decorations on the truck) and in the scene
-// (their places on the lot).
+// (their places on the lot). On the truck everything stands on its deck (y 364): the rolls and
+// the decorations are 36 to 72 lower than where they would hang in the air above it.
 constexpr Vec2 kTruckParked{-900, -130};
 constexpr Vec2 kTruckDriveOn{950, 0};
-constexpr Vec2 kRollHomes[] = {{324, 436}, {486, 434}, {420, 438}};
+constexpr Vec2 kRollHomes[] = {{324, 400}, {486, 398}, {420, 402}};
 // The third place is raised from y 120, where the hand leading to it would hang below the
 // window.
 constexpr Vec2 kRollSites[] = {{178, 534}, {130, 352}, {110, 242}};
@@ -68,16 +69,16 @@ struct Decoration {
     Vec2 site;
 };
 constexpr Decoration kDecorations[] = {
-    {"PlayGround_GrassItem1.png", {386, 388}, {482, 526}},
-    {"PlayGround_GrassItem2.png", {276, 476}, {162, 594}},
-    {"PlayGround_GrassItem2.png", {532, 482}, {936, 600}},
-    {"PlayGround_GrassItem3.png", {268, 456}, {40, 532}},
-    {"PlayGround_GrassItem3.png", {324, 456}, {238, 536}},
-    {"PlayGround_GrassItem3.png", {376, 458}, {424, 534}},
-    {"PlayGround_GrassItem3.png", {428, 458}, {586, 538}},
-    {"PlayGround_GrassItem3.png", {478, 458}, {760, 538}},
-    {"PlayGround_GrassItem3.png", {532, 458}, {892, 536}},
-    {"PlayGround_GrassItem3.png", {352, 442}, {1016, 538}},
+    {"PlayGround_GrassItem1.png", {386, 376}, {482, 526}},
+    {"PlayGround_GrassItem2.png", {276, 398}, {162, 594}},
+    {"PlayGround_GrassItem2.png", {532, 398}, {936, 600}},
+    {"PlayGround_GrassItem3.png", {268, 386}, {40, 532}},
+    {"PlayGround_GrassItem3.png", {324, 386}, {238, 536}},
+    {"PlayGround_GrassItem3.png", {376, 386}, {424, 534}},
+    {"PlayGround_GrassItem3.png", {428, 386}, {586, 538}},
+    {"PlayGround_GrassItem3.png", {478, 386}, {760, 538}},
+    {"PlayGround_GrassItem3.png", {532, 386}, {892, 536}},
+    {"PlayGround_GrassItem3.png", {352, 386}, {1016, 538}},
 };
 
 Vec2 middleOf(const Rect& box) {

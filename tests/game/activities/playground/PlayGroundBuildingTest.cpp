@@ -441,7 +441,7 @@ TEST_F(PlaygroundTest, View6LaysTheLawnFromRollsInAnyOrderThenTheTenDecorations)
     // A roll let go away from every place goes back onto the truck.
     Sprite* roll1 = lot->truckRoll(1);
     drag(onScreen(roll1), scenePoint({800, 600}), 10);
-    EXPECT_EQ(roll1->position(), Vec2(324, 436));
+    EXPECT_EQ(roll1->position(), Vec2(324, 400));
     EXPECT_EQ(roll1->localZOrder(), -1);
 
     const int sites[] = {3, 1, 2}; // roll k goes to place sites[k - 1]
