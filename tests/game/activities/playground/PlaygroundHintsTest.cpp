@@ -211,6 +211,38 @@ std::vector<Hint> lawnHints() {
     return hints;
 }
 
+// View 7: the crane's two loads, the castle and its eight pieces, the tipper, and the delivery
+// truck's toy and two structures onto their places.
+std::vector<Hint> playStructureHints() {
+    std::vector<Hint> hints = {
+        tapOn("the crane, first load", 1, 11, 1),
+        tapOn("the crane, second load", 1, 11, 1),
+        {"the castle", [](PG& lot) -> const Node* { return lot.groundObject(2); }, nullptr}};
+    for (int n = 1; n <= 8; ++n)
+        hints.push_back({"castle piece " + std::to_string(n),
+                         [n](PG& lot) -> const Node* { return lot.castlePiece(n); },
+                         [n](PG& lot) -> const Node* { return lot.castleShadow(n); }});
+    hints.push_back(tapOn("the tipper", 2, 16, 4));
+    const int places[] = {0, 4, 5};
+    for (int k = 1; k <= 3; ++k)
+        hints.push_back({"delivered thing " + std::to_string(k),
+                         [k](PG& lot) -> const Node* { return lot.groundItem(k); },
+                         [place = places[k - 1]](PG& lot) -> const Node* {
+                             return place ? lot.groundObject(place) : lot.pitItem();
+                         }});
+    return hints;
+}
+
+// View 8: the lowest-numbered pot still on the truck, onto its place.
+std::vector<Hint> flowerPotHints() {
+    std::vector<Hint> hints;
+    for (int k = 1; k <= 5; ++k)
+        hints.push_back({"pot " + std::to_string(k),
+                         [k](PG& lot) -> const Node* { return lot.truckPot(k); },
+                         [k](PG& lot) -> const Node* { return lot.sitePot(k); }});
+    return hints;
+}
+
 const std::vector<ViewHints>& playgroundViews() {
     static const std::vector<ViewHints> rows = {
         {1,
@@ -223,6 +255,8 @@ const std::vector<ViewHints>& playgroundViews() {
          {tapOn("sand", 1, 16, 1), tapOn("cement", 1, 16, 1), tapOn("reinforcement", 1, 16, 1),
           tapOn("the roller", 2, 13, 1)}},
         {6, lawnHints()},
+        {7, playStructureHints()},
+        {8, flowerPotHints()},
     };
     return rows;
 }
