@@ -28,9 +28,12 @@ public:
             return;
         }
         if (!bridge->touchGateRunning() &&
-            ((bridge->subView() == 4 && rubPillar(hands, *bridge)) ||
+            ((bridge->subView() == 4 &&
+              rub(hands, bridge->plasterTool(), bridge->pillar(bridge->bridgeSide()))) ||
              (bridge->subView() == 5 && hammerDivider(hands, *bridge)) ||
-             (bridge->subView() == 6 && layBeam(hands, *bridge)))) {
+             (bridge->subView() == 6 && layBeam(hands, *bridge)) ||
+             (bridge->subView() == 7 && rub(hands, bridge->deckTool(), bridge->deckPlaster())) ||
+             (bridge->subView() == 9 && paintLine(hands, *bridge)))) {
             m_tookAStep = true;
             return;
         }
@@ -96,14 +99,13 @@ private:
             }
         return false;
     }
-    // The pillars: the float, once it waits on the site, is rubbed to and fro over the
-    // bank's foundation in one long stroke, as a child scrubs.
-    bool rubPillar(Hands& hands, const Bridge& bridge) {
-        const engine::Sprite* tool = bridge.plasterTool();
+    // The pillars and the deck: the float, once it waits pulsing on the site, is rubbed to and
+    // fro over what it plasters on in one long stroke, as a child scrubs.
+    bool rub(Hands& hands, const engine::Sprite* tool, const engine::Sprite* surface) {
         if (tool->opacity() != Bridge::kUsable || tool->numberOfRunningActions() == 0)
             return false;
-        m_seen += ", rubbing pillar " + std::to_string(bridge.bridgeSide());
-        const engine::Vec2 centre = screenPointOf(bridge.pillar(bridge.bridgeSide()));
+        m_seen += ", rubbing with the float";
+        const engine::Vec2 centre = screenPointOf(surface);
         std::vector<engine::Vec2> path = straightLine(screenPointOf(tool), centre, 8);
         for (int k = 0; k < 140; ++k)
             path.push_back(centre + engine::Vec2{k % 2 ? 12.0f : -12.0f, 0});
@@ -133,6 +135,16 @@ private:
             return false;
         m_seen += ", laying the beam";
         dragTo(hands, body, screenPointOf(bridge.plasteredBeam()));
+        return true;
+    }
+    // The centre line: the tool, once it waits with the hand on it, is tapped for each stroke.
+    bool paintLine(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* tool = bridge.lineTool();
+        if (tool->opacity() != Bridge::kUsable || !bridge.siteHand()->isVisible())
+            return false;
+        m_seen += ", painting stroke " + std::to_string(bridge.stepCount() + 1);
+        hands.tap(screenPointOf(tool));
+        hands.wait(kGlanceSteps);
         return true;
     }
     static void dragTo(Hands& hands, const engine::Node* from, engine::Vec2 to) {

@@ -53,8 +53,6 @@ int CategoryRun::category() const {
 
 bool CategoryRun::isViewInBuild() const {
     switch (m_item.activity) {
-    case PlanActivity::House:
-        return Homestead::isViewBuilt(m_item.number);
     case PlanActivity::Playground:
         return PlayGroundBuilding::isViewBuilt(m_item.number);
     case PlanActivity::Bridge:

@@ -7,7 +7,7 @@ using namespace view_players;
 
 namespace {
 
-// --- the house: every step is a tap on the hint hand -----------------------------------------
+// --- the house: a tap on the hint hand, or the due part dragged from the truck to its place ---
 
 class HousePlayer final : public ViewPlayer {
 public:
@@ -26,8 +26,24 @@ public:
             hands.wait(kGlanceSteps);
             return;
         }
-        if (hand->position() == Hand_Indication::kParkPosition ||
-            hand->opacity() < kVisibleEnough) {
+        const bool handParked = hand->position() == Hand_Indication::kParkPosition;
+        if (const int item = house->dueItem(); item != 0) {
+            // The part the hand shows, once it can be seen (or, with no hand at all, the one
+            // still on the truck), taken from where it lies and let go on its place.
+            if (!handParked && hand->opacity() < kVisibleEnough) {
+                m_seen += ", watching the hint";
+                hands.wait(2);
+                return;
+            }
+            const engine::Sprite* onTruck = house->truckItems()[static_cast<size_t>(item - 1)];
+            const engine::Vec2 place = house->convertToWorldSpace(house->snapPoint(item));
+            m_seen += ", dragged part " + std::to_string(item);
+            m_tookAStep = true;
+            hands.drag(dragPath(screenPointOf(onTruck), place, 12), 2);
+            hands.wait(kGlanceSteps);
+            return;
+        }
+        if (handParked || hand->opacity() < kVisibleEnough) {
             m_seen += ", no hint showing";
             hands.wait(2);
             return;

@@ -11,7 +11,7 @@ using namespace view_players;
 
 namespace {
 
-// --- the playground: taps on the hand, and rubble dragged onto the truck ----------------------
+// --- the playground: taps on the hand, and things dragged to their places ----------------------
 
 class PlaygroundPlayer final : public ViewPlayer {
 public:
@@ -35,6 +35,18 @@ public:
         if (const auto lawnDrag = lawnThingToPlace(*lot)) {
             m_seen += ", dragged a lawn thing off the truck";
             hands.drag(dragPath(lawnDrag->first, lawnDrag->second, 20));
+        } else if (const auto piece = castlePieceToPlace(*lot)) {
+            m_seen += ", put a castle piece on its place";
+            hands.drag(dragPath(piece->first, piece->second, 20));
+        } else if (const auto delivered = deliveredThingToPlace(*lot)) {
+            m_seen += ", dragged a thing off the delivery truck onto the lot";
+            hands.drag(dragPath(delivered->first, delivered->second, 20));
+        } else if (lot->currentView() == 7 &&
+                   lot->groundObject(2)->opacity() == PlayGroundBuilding::kRetired &&
+                   lot->groundObject(2)->isVisible()) {
+            // The hand taps beside the castle: the child taps the castle itself.
+            m_seen += ", opened the castle";
+            hands.tap(screenPointOf(lot->groundObject(2)));
         } else if (lot->currentView() == 6 && lot->rollsDelivered() &&
                    lot->siteRoll(2)->opacity() == PlayGroundBuilding::kRetired) {
             // The hand taps beside the middle roll: the child taps the roll itself.
@@ -94,6 +106,48 @@ private:
                 return std::pair{screenPointOf(lot.truckDecoration(k)),
                                  truck->convertToWorldSpace(lot.siteDecoration(k)->position() +
                                                             engine::Vec2{10, 100})};
+        return std::nullopt;
+    }
+
+    using Drag = std::optional<std::pair<engine::Vec2, engine::Vec2>>;
+
+    // View 7: the next castle piece onto its outline, once the puzzle is open and the piece has
+    // grown in.
+    static Drag castlePieceToPlace(const PlayGroundBuilding& lot) {
+        if (lot.currentView() != 7 || !lot.castleOpen())
+            return std::nullopt;
+        for (int n = 1; n <= 8; ++n) {
+            if (lot.castleShadow(n)->opacity() != PlayGroundBuilding::kUsable)
+                continue;
+            if (lot.castlePiece(n)->opacity() != PlayGroundBuilding::kUsable)
+                return std::nullopt; // still growing in
+            return std::pair{screenPointOf(lot.castlePiece(n)), screenPointOf(lot.castleShadow(n))};
+        }
+        return std::nullopt;
+    }
+
+    // Views 7 and 8: a thing off the parked delivery truck onto its place on the lot, where the
+    // hint leads: view 7's toy into the sand pit and its two structures in turn; view 8's pots in
+    // any order, the one drawn on top first (the highest-numbered).
+    static Drag deliveredThingToPlace(const PlayGroundBuilding& lot) {
+        auto usable = [](const engine::Sprite* onTruck) {
+            return onTruck->isVisible() && onTruck->opacity() == PlayGroundBuilding::kUsable;
+        };
+        // View 7's truck waits off the lot until the sand pit is poured.
+        if (lot.currentView() == 7 && lot.groundObject(3)->isVisible() &&
+            lot.vehicleLayer(3)->numberOfRunningActions() == 0) {
+            const engine::Sprite* places[] = {lot.pitItem(), lot.groundObject(4),
+                                              lot.groundObject(5)};
+            for (int k = 1; k <= 3; ++k)
+                if (usable(lot.groundItem(k)))
+                    return std::pair{screenPointOf(lot.groundItem(k)),
+                                     screenPointOf(places[k - 1])};
+        }
+        if (lot.currentView() == 8 && lot.vehicleLayer(1)->numberOfRunningActions() == 0) {
+            for (int k = 5; k >= 1; --k)
+                if (usable(lot.truckPot(k)))
+                    return std::pair{screenPointOf(lot.truckPot(k)), screenPointOf(lot.sitePot(k))};
+        }
         return std::nullopt;
     }
 

@@ -2,12 +2,14 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "game/activities/bridge/BridgeSiteTools.h"
 #include "game/activities/common/VehicleMotion.h"
 #include "game/core/GameState.h"
 #include "game/core/Progress.h"
 #include "game/core/SceneFunctions.h"
 #include "game/minigames/MiniGames.h"
 #include "game/screens/ExitPopup.h"
+#include "game/screens/SettingPanel.h"
 #include "game/vehicles/PA_Trucks.h"
 
 #include <algorithm>
@@ -24,6 +26,17 @@ Sprite* parkedHidden(Node* parent, const char* image, int zOrder) {
     Sprite* sprite = createSprite(parent, image, kParkedOffScreen, 1, 1, zOrder);
     sprite->setVisible(false);
     return sprite;
+}
+
+// The hands and the things under the finger are lifted over the vehicles by a global z-order
+// (up to 12); what the scene layer holds above the site (the popup, the completion panel, the
+// menu tab) is lifted further, node by node, so that no site node ever draws over it.
+constexpr int kOverTheSite = 20;
+
+void drawOverTheSite(Node* node) {
+    node->setGlobalZOrder(kOverTheSite);
+    for (const Ref<Node>& child : node->children())
+        drawOverTheSite(child.get());
 }
 
 } // namespace
@@ -73,6 +86,9 @@ BridgeBuild_View3::BridgeBuild_View3() : m_subView(BridgeSubView) {
 
     buildControls();
     m_popup = ExitPopup::addTo(this, &tapSound);
+    drawOverTheSite(m_popup);
+    drawOverTheSite(m_settingPanel);
+    drawOverTheSite(m_menuTab);
     squeezeForWideLayout(this);
     keepRoomForBanner(this);
 
@@ -81,9 +97,9 @@ BridgeBuild_View3::BridgeBuild_View3() : m_subView(BridgeSubView) {
             {DelayTime::create(jigsawDelay), CallFunc::create([this] { JigsawOpen(); })}));
 
     listenAndEnableTouches(
-        this, [this](const Touch& touch) { onTouch(touch.location, &SubViewRow::began, true); },
-        [this](const Touch& touch) { onTouch(touch.location, &SubViewRow::moved, false); },
-        [this](const Touch& touch) { onTouch(touch.location, &SubViewRow::ended, false); });
+        this, [this](const Touch& touch) { onTouch(touch, Phase::Began); },
+        [this](const Touch& touch) { onTouch(touch, Phase::Moved); },
+        [this](const Touch& touch) { onTouch(touch, Phase::Ended); });
 }
 
 // The river valley: two backgrounds side by side, the right one mirrored so that both banks
@@ -154,17 +170,123 @@ void BridgeBuild_View3::buildControls() {
 
 // --- touches -------------------------------------------------------------------------------
 
-void BridgeBuild_View3::onTouch(Vec2 location, void (BridgeBuild_View3::*SubViewRow::*branch)(),
-                                bool began) {
-    if (touchGateRunning())
+void BridgeBuild_View3::onTouch(const Touch& touch, Phase phase) {
+    const bool owner = m_heldDrag && m_heldDrag->finger == touch.id;
+    if (touchGateRunning()) {
+        // A finger lifted while the site holds its touches still lets go of its drag, or the
+        // thing would stay stuck to a finger that is gone.
+        if (phase == Phase::Ended && owner)
+            dropDrag(true);
         return;
-    m_touchLocation = convertToNodeSpace(location);
-    // The tab's touch goes on to the sub-view as well: where a vehicle's tap area reaches
-    // under the tab, the tap also takes that step.
-    if (began)
+    }
+    m_touchLocation = convertToNodeSpace(touch.location);
+    switch (phase) {
+    case Phase::Began:
+        // The tab's touch goes on to the sub-view as well: where a vehicle's tap area reaches
+        // under the tab, the tap also takes that step.
         m_popup->toggleFromTab(m_menuTab, m_touchLocation, &tapSound);
-    if (const SubViewRow* row = subViewRow(m_subView); row && row->*branch)
-        (this->*(row->*branch))();
+        // One finger owns a drag: a second one does nothing on the site meanwhile.
+        if (m_heldDrag || pickDrag(touch.id))
+            return;
+        if (const SubViewRow* row = subViewRow(m_subView); row && row->began)
+            (this->*row->began)();
+        return;
+    case Phase::Moved:
+        if (owner)
+            moveDrag();
+        return;
+    case Phase::Ended:
+        if (owner)
+            dropDrag(false);
+        return;
+    }
+}
+
+// --- the drag step -------------------------------------------------------------------------
+
+bool BridgeBuild_View3::pickDrag(int finger) {
+    for (const DragRow& drag : m_drags) {
+        Sprite* picked = drag.pick();
+        if (!picked)
+            continue;
+        Sprite* carried = drag.proxy ? drag.proxy : picked;
+        tapSound();
+        if (drag.proxy)
+            carried->setPosition(sitePoint() + drag.carryOffset);
+        carried->setTag(kDragging);
+        m_dragStart = carried->position();
+        m_heldDrag = HeldDrag{&drag, carried, finger};
+        if (drag.picked)
+            drag.picked(picked);
+        return true;
+    }
+    return false;
+}
+
+void BridgeBuild_View3::moveDrag() {
+    const DragRow& drag = *m_heldDrag->row;
+    Sprite* carried = m_heldDrag->carried;
+    const Vec2 at = sitePoint();
+    carried->setPosition(at + drag.carryOffset);
+    if (drag.probeOffset)
+        m_touchProbe->setPosition(at + *drag.probeOffset);
+    if (Sprite* over = drag.target ? drag.target(carried) : nullptr)
+        drag.reached(over);
+    if (carried->tag() != kDragging)
+        m_heldDrag.reset();
+}
+
+void BridgeBuild_View3::dropDrag(bool quietly) {
+    const DragRow& drag = *m_heldDrag->row;
+    Sprite* carried = m_heldDrag->carried;
+    m_heldDrag.reset();
+    carried->setTag(0);
+    if (drag.dropped)
+        drag.dropped(carried);
+    if (quietly) {
+        carried->setPosition(m_dragStart);
+        if (drag.back)
+            drag.back(carried);
+        return;
+    }
+    armGate(0.6f);
+    audio().playEffect("Panel Exit.mp3");
+    carried->runAction(
+        Sequence::create({MoveTo::create(0.5, m_dragStart), CallFunc::create([&drag, carried] {
+                              if (drag.back)
+                                  drag.back(carried);
+                          })}));
+}
+
+// A mini-game pushed over the site, or the way out, takes the finger's touch away: what it
+// carried goes back, so the site does not wait for a finger that never lifts.
+void BridgeBuild_View3::onExit() {
+    if (m_heldDrag)
+        dropDrag(true);
+    Layer::onExit();
+}
+
+Sprite* BridgeBuild_View3::onSite(Sprite* thing) const {
+    return thing && thing->opacity() == kUsable && thing->boundingBox().contains(sitePoint())
+               ? thing
+               : nullptr;
+}
+
+void BridgeBuild_View3::liftTool(Sprite* tool) {
+    tool->stopAllActionsByTag(bridge_site::kPulseTag);
+    tool->setScale(1);
+}
+
+bool BridgeBuild_View3::rubOnce(Sprite* growing) {
+    constexpr int kRubStep = 2;
+    constexpr int kRubbedOn = 250;
+    constexpr double kBrushPause = 1.5;
+    if (m_touchProbe->numberOfRunningActions() == 0) {
+        audio().playEffect("Paint Brush.mp3");
+        m_touchProbe->runAction(DelayTime::create(kBrushPause));
+    }
+    growing->setOpacity(static_cast<uint8_t>(std::min(255, growing->opacity() + kRubStep)));
+    return growing->opacity() >= kRubbedOn;
 }
 
 Vec2 BridgeBuild_View3::sitePoint() const {
@@ -186,7 +308,11 @@ void BridgeBuild_View3::TruckEnter() {
     audio().playEffect("TruckStartSound.mp3", true);
     if (row->entering)
         (this->*row->entering)();
-    for (const VehicleEntry& entry : plan->vehicles) {
+    // Where each vehicle that drives stops: the arrival step may stop the holder in the very
+    // frame its move would have ended, so the holder is put there first.
+    std::array<std::pair<Layer*, Vec2>, 2> stops{};
+    for (size_t i = 0; i < plan->vehicles.size(); ++i) {
+        const VehicleEntry& entry = plan->vehicles[i];
         Layer* holder = entry.vehicle ? m_vehicles->holder(entry.vehicle) : nullptr;
         if (!holder)
             continue;
@@ -203,15 +329,21 @@ void BridgeBuild_View3::TruckEnter() {
                           : entry.goal == Goal::Target1   ? vehicleTarget(1)
                           : entry.goal == Goal::Target2   ? vehicleTarget(2)
                                                           : vehicleTarget(m_bridgeSide);
-        if (entry.goal != Goal::Stay)
+        if (entry.goal != Goal::Stay) {
             holder->runAction(MoveTo::create(entry.holderSeconds, goal));
+            stops[i] = {holder, goal};
+        }
     }
     if (plan->worldTo)
         m_worldLayer->runAction(MoveTo::create(plan->worldSeconds, *plan->worldTo));
-    runAction(Sequence::create({DelayTime::create(plan->duration()), CallFunc::create([this, row] {
-                                    if (row->arrived)
-                                        (this->*row->arrived)();
-                                })}));
+    runAction(
+        Sequence::create({DelayTime::create(plan->duration()), CallFunc::create([this, row, stops] {
+                              for (const auto& [holder, at] : stops)
+                                  if (holder)
+                                      holder->setPosition(at);
+                              if (row->arrived)
+                                  (this->*row->arrived)();
+                          })}));
 }
 
 void BridgeBuild_View3::JigsawOpen() {
@@ -284,6 +416,12 @@ Layer* BridgeBuild_View3::buildVehicle(int vehicle, Vec2 at) {
     Layer* holder = m_vehicles->holder(vehicle);
     holder->setPosition(at);
     return holder;
+}
+
+Sprite* BridgeBuild_View3::loadTipper(const char* image) {
+    Sprite* load = createSprite(part(16, 4), image, {193, 144}, 1, 1, -1);
+    load->setFlippedX(true);
+    return load;
 }
 
 void BridgeBuild_View3::fillGrass() {

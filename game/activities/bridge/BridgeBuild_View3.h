@@ -14,13 +14,17 @@
 // Touches are ignored while the first background runs any action (the touch gate): a step
 // that must not be interrupted runs a plain delay on it, and every opening sequence runs on
 // it. A site object or vehicle part can be used while its opacity is exactly kUsable; using it
-// sets kRetired, which looks the same. The menu tab and the back key open the exit popup; its
-// yes stops everything of the site and goes back to the sub-level screen.
+// sets kRetired, which looks the same. Whatever the child drags goes through one drag step,
+// driven by each sub-view's list of drags; one finger owns a drag, and a touch the system
+// takes away is a drop. The menu tab and the back key open the exit popup, which is drawn over
+// everything of the site; its yes stops everything of the site and goes back to the sub-level
+// screen.
 //
 // Every sub-view but 1 and 10 pushes the jigsaw of its vehicle at 1.7 s. The last step of a
 // sub-view unlocks the next one, celebrates and pushes the closing truck wash or fuel station,
 // whose own completion panel leads on.
 
+#include "engine/input/Touch.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressBar.h"
@@ -30,8 +34,10 @@
 #include "game/activities/common/SceneFrame.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 class ExitPopup;
 class PA_Trucks;
@@ -143,7 +149,8 @@ public:
     // The vehicle part the child taps or drags from in the current step, usable or not: in
     // sub-view 1 the hammer's cab while it is usable, else the grass carrier's bed; in 2 and 3
     // the machine's cab or drum; in 4 the tipper's body; in 5 the crane truck; in 6 the tipper
-    // (bridgeSide 1) or the mixer (2) that waits for its tap; null in others.
+    // (bridgeSide 1) or the mixer (2) that waits for its tap; in 7 and 8 the tipper's body; in
+    // 9 the roller's cab; null in others.
     engine::Sprite* stepPart() const;
 
     // Sub-view 4: the pillar of bank s (1 or 2) and the plastering float that raises it.
@@ -162,6 +169,20 @@ public:
     engine::Sprite* plasteredBeam() const { return m_plasteredBeam; }
     engine::Sprite* carriedBeam() const { return m_carriedBeam; }
     engine::Sprite* flyingBeam() const { return m_flyingBeam; }
+    // Sub-views 7 and 8: the deck's plaster (rubbed on in 7, finished in 8) and the float that
+    // rubs it on.
+    engine::Sprite* deckPlaster() const { return m_deckPlaster; }
+    engine::Sprite* deckTool() const { return m_deckTool; }
+    // Sub-view 8: the concrete road, growing from the right behind the tipper.
+    engine::ProgressBar* roadBar() const { return m_roadBar; }
+    // Sub-view 9: the concrete the roller scrapes away, the surface it reveals, the centre
+    // line and the tool that paints it.
+    engine::Sprite* rccRoad() const { return m_rccRoad; }
+    engine::Sprite* roadPlaster() const { return m_roadPlaster; }
+    engine::ProgressBar* lineBar() const { return m_lineBar; }
+    engine::Sprite* lineTool() const { return m_lineTool; }
+    // Whether a finger is dragging something over the site now.
+    bool dragHeld() const { return m_heldDrag.has_value(); }
 
     // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
     // the grass target k (1 to 3, the second the middle one) of bank 1 (left) or 2 (right).
@@ -184,26 +205,71 @@ public:
 
 protected:
     BridgeBuild_View3();
+    // A mini-game pushed over the site, or the way out, drops what a finger carries.
+    void onExit() override;
 
 private:
-    // A sub-view is a row: its creation branch, the arrival step of TruckEnter, what its
-    // entrance does beyond the table's moves, and its branches of the three touch handlers
-    // (null where it has none).
+    // A sub-view is a row: its creation branch (which also lists its drags, m_drags), the
+    // arrival step of TruckEnter, what its entrance does beyond the table's moves, and its
+    // taps when a touch begins (null where it has none). Moves and ends of touches belong to
+    // the drag step alone.
     struct SubViewRow {
         void (BridgeBuild_View3::*create)() = nullptr;
         void (BridgeBuild_View3::*arrived)() = nullptr;
         void (BridgeBuild_View3::*entering)() = nullptr;
         void (BridgeBuild_View3::*began)() = nullptr;
-        void (BridgeBuild_View3::*moved)() = nullptr;
-        void (BridgeBuild_View3::*ended)() = nullptr;
     };
     static const std::array<SubViewRow, kSubViews> kSubViewRows;
     static const SubViewRow* subViewRow(int view);
 
+    // One thing the child drags in a sub-view, for the frame's drag step; the sub-view's
+    // creation branch lists its drags in m_drags, tried in that order. A touch that begins
+    // where `pick` finds a usable thing picks it (the tap sound, then `picked`); the thing, or
+    // the `proxy` put under the finger in its place, is carried at the finger plus
+    // `carryOffset`, and the touch probe follows at the finger plus `probeOffset` where one is
+    // given. On every move `target` names what the carried thing is over now (null: nothing)
+    // and `reached` acts on it; the drag is over once `reached` clears the carried thing's
+    // tag. Let go anywhere else, or taken away by the system, the carried thing goes back to
+    // where it was picked up in 0.5 s with "Panel Exit.mp3" while touches are held 0.6 s:
+    // `dropped` runs at once, `back` once it is there. The carried thing is passed to each.
+    struct DragRow {
+        std::function<engine::Sprite*()> pick;
+        engine::Sprite* proxy = nullptr;
+        engine::Vec2 carryOffset{};
+        std::optional<engine::Vec2> probeOffset = std::nullopt;
+        std::function<void(engine::Sprite*)> picked = {};
+        std::function<engine::Sprite*(engine::Sprite*)> target = {};
+        std::function<void(engine::Sprite*)> reached = {};
+        std::function<void(engine::Sprite*)> dropped = {};
+        std::function<void(engine::Sprite*)> back = {};
+    };
+    // The drag under way: its row, the thing carried and the one finger that owns it.
+    struct HeldDrag {
+        const DragRow* row = nullptr;
+        engine::Sprite* carried = nullptr;
+        int finger = 0;
+    };
+    enum class Phase { Began, Moved, Ended };
+
     void buildFrame();
     void buildControls();
-    void onTouch(engine::Vec2 location, void (BridgeBuild_View3::*SubViewRow::*branch)(),
-                 bool began);
+    void onTouch(const engine::Touch& touch, Phase phase);
+    // The drag step: a touch beginning on a usable thing of m_drags picks it (false: none
+    // there); moves and the end of the owning finger carry and drop it. A quiet drop (the
+    // finger lifted while the gate held, or the site covered by a mini-game) puts the thing
+    // back at once, without the sound or the pause.
+    bool pickDrag(int finger);
+    void moveDrag();
+    void dropDrag(bool quietly);
+    // The usable site object under the last touch (its bounding box in worldLayer's space
+    // holds the site point), or null.
+    engine::Sprite* onSite(engine::Sprite* thing) const;
+    // A tool the child picks up stops pulsing and is held at its own size.
+    static void liftTool(engine::Sprite* tool);
+    // One rub of a tool over a picture it plasters on: the brush sound (again at most every
+    // 1.5 s, timed on the touch probe) and the picture 2 more opaque; true once it is 250 or
+    // more, which counts as finished.
+    bool rubOnce(engine::Sprite* growing);
     // The site point of the last touch: the touch in worldLayer's space.
     engine::Vec2 sitePoint() const;
     // The tap test of a vehicle part: the last touch lies on it and it is usable.
@@ -214,6 +280,9 @@ private:
     void finishWith(MiniGame closing);
     void armGate(float seconds) { m_gate.arm(seconds); }
     engine::Layer* buildVehicle(int vehicle, engine::Vec2 at);
+    // What the tipper (vehicle 16) carries in its body (part 4): `image`, seen from the side it
+    // drives, behind the body's rim.
+    engine::Sprite* loadTipper(const char* image);
     void fillGrass();
 
     // Sub-view 1: litter into the bin, the hammer on the two rocks, the rubble carried off,
@@ -221,8 +290,7 @@ private:
     void createSubView1();
     void arrivedSubView1();
     void beganSubView1();
-    void movedSubView1();
-    void endedSubView1();
+    void addClearingDrags();
     void showLitterMarks();
     void litterBinned();
     void rockCracked();
@@ -253,14 +321,9 @@ private:
     void createSubView4();
     void arrivedSubView4();
     void beganSubView4();
-    void movedSubView4();
-    void endedSubView4();
     void pillarRaised();
     // The pillars of both banks as sub-view 4 left them, at `opacity`.
     void addPillars(uint8_t opacity);
-    // A tool let go away from its target: the step stays open, the tool goes back to
-    // dragStart and waits pulsing, the touches are held 0.6 s.
-    void toolMissed(engine::Sprite* tool);
     // The two middle dividers, `drop` points below where the crane sets them down.
     void addDividers(float drop, bool shown);
     // Sub-view 5: the crane sets each middle divider on the river's pier, one per trip, and
@@ -269,8 +332,6 @@ private:
     void enteringSubView5();
     void arrivedSubView5();
     void beganSubView5();
-    void movedSubView5();
-    void endedSubView5();
     void dividerSet();
     void dividerHammered(int k);
     void showDividerArrows(bool shown);
@@ -279,12 +340,35 @@ private:
     void createSubView6();
     void arrivedSubView6();
     void beganSubView6();
-    void movedSubView6();
-    void endedSubView6();
     void beamLaid();
     void beamPlastered();
     // Stops the parts of `vehicle` that turn or animate while it drives.
     void stopDriving(int vehicle);
+    // The finished bridge as far as sub-view 6 left it: both pillars, the two middle dividers
+    // driven down and, when `withBeam`, the plastered cross beam.
+    void addFinishedPiers(bool withBeam);
+    // A vehicle has arrived: it stands still and silent, the hand shows at `hand` (vehicle
+    // layer) and its part k waits for the child's tap.
+    void waitForTap(int vehicle, int k, engine::Vec2 hand);
+    // Sub-view 7: the tipper brings the cement, the child rubs the float over the deck.
+    void createSubView7();
+    void arrivedSubView7();
+    void beganSubView7();
+    void deckPlastered();
+    // Sub-view 8: the tipper pours the concrete road in one drive across the deck.
+    void createSubView8();
+    void arrivedSubView8();
+    void beganSubView8();
+    void roadPoured();
+    // Sub-view 9: the roller scrapes the road on each half, then the child paints the centre
+    // line in three strokes.
+    void createSubView9();
+    void arrivedSubView9();
+    void beganSubView9();
+    void roadScraped();
+    void paintStroke();
+    // The line tool waits where it stands for the next stroke, with the hand on it.
+    void lineToolWaits();
 
     int m_subView = 0;
     int m_bridgeSide = 1;
@@ -341,4 +425,16 @@ private:
     engine::Sprite* m_plasteredBeam = nullptr;
     engine::Sprite* m_carriedBeam = nullptr;
     engine::Sprite* m_flyingBeam = nullptr;
+
+    engine::Sprite* m_deckPlaster = nullptr;
+    engine::Sprite* m_deckTool = nullptr;
+    engine::ProgressBar* m_roadBar = nullptr;
+    engine::ParticleSystem* m_rccParticle = nullptr;
+    engine::Sprite* m_roadPlaster = nullptr;
+    engine::Sprite* m_rccRoad = nullptr;
+    engine::ProgressBar* m_lineBar = nullptr;
+    engine::Sprite* m_lineTool = nullptr;
+
+    std::vector<DragRow> m_drags;
+    std::optional<HeldDrag> m_heldDrag;
 };

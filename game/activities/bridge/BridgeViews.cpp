@@ -1,5 +1,5 @@
 // The table of the twelve bridge sub-views (creation branch, arrival step, what the entrance
-// adds, touch branches), how each one's vehicles come onto the site, and which vehicle each
+// adds, taps), how each one's vehicles come onto the site, and which vehicle each
 // mini-game shows from it. A new sub-view is its row here and its functions in the file of its
 // group.
 
@@ -11,13 +11,16 @@ using Goal = Bridge::Goal;
 // clang-format off
 const std::array<Bridge::SubViewRow, Bridge::kSubViews> Bridge::kSubViewRows = {{
     //      creation                arrival                  entering                   began
-    /* 1 */ {&Bridge::createSubView1, &Bridge::arrivedSubView1, nullptr,                   &Bridge::beganSubView1, &Bridge::movedSubView1, &Bridge::endedSubView1},
+    /* 1 */ {&Bridge::createSubView1, &Bridge::arrivedSubView1, nullptr,                   &Bridge::beganSubView1},
     /* 2 */ {&Bridge::createSubView2, &Bridge::arrivedSubView2, nullptr,                   &Bridge::beganSubView2},
     /* 3 */ {&Bridge::createSubView3, &Bridge::arrivedSubView3, &Bridge::enteringSubView3, &Bridge::beganSubView3},
-    /* 4 */ {&Bridge::createSubView4, &Bridge::arrivedSubView4, nullptr,                   &Bridge::beganSubView4, &Bridge::movedSubView4, &Bridge::endedSubView4},
-    /* 5 */ {&Bridge::createSubView5, &Bridge::arrivedSubView5, &Bridge::enteringSubView5, &Bridge::beganSubView5, &Bridge::movedSubView5, &Bridge::endedSubView5},
-    /* 6 */ {&Bridge::createSubView6, &Bridge::arrivedSubView6, nullptr,                   &Bridge::beganSubView6, &Bridge::movedSubView6, &Bridge::endedSubView6},
-    /* 7 to 12: not part of this build yet */
+    /* 4 */ {&Bridge::createSubView4, &Bridge::arrivedSubView4, nullptr,                   &Bridge::beganSubView4},
+    /* 5 */ {&Bridge::createSubView5, &Bridge::arrivedSubView5, &Bridge::enteringSubView5, &Bridge::beganSubView5},
+    /* 6 */ {&Bridge::createSubView6, &Bridge::arrivedSubView6, nullptr,                   &Bridge::beganSubView6},
+    /* 7 */ {&Bridge::createSubView7, &Bridge::arrivedSubView7, nullptr,                   &Bridge::beganSubView7},
+    /* 8 */ {&Bridge::createSubView8, &Bridge::arrivedSubView8, nullptr,                   &Bridge::beganSubView8},
+    /* 9 */ {&Bridge::createSubView9, &Bridge::arrivedSubView9, nullptr,                   &Bridge::beganSubView9},
+    /* 10 to 12: not part of this build yet */
 }};
 
 namespace {

@@ -69,12 +69,14 @@ Sprite* BridgeBuild_View3::stepPart() const {
         return part(kDigger, 1);
     if (m_subView == 3)
         return part(kMixer, 1);
-    if (m_subView == 4)
+    if (m_subView == 4 || m_subView == 7 || m_subView == 8)
         return part(16, 4);
     if (m_subView == 5)
         return part(11, 1);
     if (m_subView == 6)
         return part(m_bridgeSide == 1 ? 9 : 10, 1);
+    if (m_subView == 9)
+        return part(13, 1);
     return nullptr;
 }
 
@@ -334,6 +336,7 @@ void BridgeBuild_View3::createSubView1() {
     buildVehicle(kHammer, {-1500, 321});
     part(kHammer, 1)->setOpacity(kRetired);
     m_entryTarget = kHammerAtFirstRock;
+    addClearingDrags();
 
     m_gate.node()->runAction(Sequence::create({
         DelayTime::create(0.8),
@@ -356,20 +359,6 @@ void BridgeBuild_View3::showLitterMarks() {
 }
 
 void BridgeBuild_View3::beganSubView1() {
-    const Vec2 site = sitePoint();
-    for (int n = 1; n <= 11; ++n) {
-        Sprite* item = litterItem(n);
-        if (item->opacity() != kUsable || !item->boundingBox().contains(site))
-            continue;
-        tapSound();
-        m_pickedItem = n;
-        HideRoundIndication();
-        item->setTag(kDragging);
-        item->setLocalZOrder(5);
-        m_dropArrow->setVisible(true);
-        m_dragStart = item->position();
-        return;
-    }
     if (Sprite* hammer = part(kHammer, 1); tapped(hammer)) {
         m_vehicleHand->setVisible(false);
         hammer->setOpacity(kRetired);
@@ -386,105 +375,98 @@ void BridgeBuild_View3::beganSubView1() {
             {FadeTo::create(5, 255), CallFunc::create([this] { rockCracked(); })}));
         return;
     }
-    if (m_stoneTool->opacity() == kUsable && m_stoneTool->boundingBox().contains(site)) {
-        tapSound();
-        m_stoneTool->stopAllActionsByTag(kPulseTag);
-        m_stoneTool->setScale(1);
-        m_stoneTool->setTag(kDragging);
-        m_dragStart = m_stoneTool->position();
-        for (int k = 1; k <= 2; ++k)
-            if (crackedStone(k)->isVisible())
-                ShowRoundIndication(k, crackedStone(k)->position());
-        return;
-    }
-    if (Sprite* rolls = part(kCarrier, 3); tapped(rolls) && m_rollsLeft > 0) {
-        tapSound();
-        m_truckRolls[static_cast<size_t>(m_rollsLeft - 1)]->setVisible(false);
-        m_dragRoll->setPosition(site);
-        m_dragRoll->setTag(kDragging);
-        m_vehicleHand->setVisible(false);
-        m_dragStart = m_dragRoll->position();
-        showFreeTargets(true);
-        return;
-    }
-    for (int bank = 1; bank <= 2; ++bank) {
-        Sprite* middle = grassTarget(bank, 2);
-        if (middle->opacity() == kUsable && middle->boundingBox().contains(site)) {
+    for (int bank = 1; bank <= 2; ++bank)
+        if (onSite(grassTarget(bank, 2))) {
             rollOut(bank);
             return;
         }
-    }
 }
 
-void BridgeBuild_View3::movedSubView1() {
-    const Vec2 site = sitePoint();
-    Sprite* item = litterItem(m_pickedItem);
-    if (item->tag() == kDragging) {
-        item->setPosition(site + Vec2{0, 50});
-        if (touches(item, m_dropArrow))
-            litterBinned();
-        return;
-    }
-    if (m_stoneTool->tag() == kDragging) {
-        m_stoneTool->setPosition(site);
-        m_touchProbe->setPosition(site + Vec2{30, 50});
-        for (int k = 1; k <= 2; ++k)
-            if (crackedStone(k)->isVisible() && touches(m_touchProbe, crackedStone(k))) {
-                rubbleLoaded(k);
-                return;
-            }
-        return;
-    }
-    if (m_dragRoll->tag() == kDragging) {
-        m_dragRoll->setPosition(site);
-        for (int k = 1; k <= 3; ++k) {
-            Sprite* target = grassTarget(grassBank(), k);
-            if (target->opacity() != kRollPlaced && touches(target, m_dragRoll)) {
-                rollPlaced(target);
-                return;
-            }
-        }
-    }
-}
-
-// A drop that misses puts the thing back where it was picked up and shows again what to do.
-void BridgeBuild_View3::endedSubView1() {
-    Sprite* item = litterItem(m_pickedItem);
-    if (item->tag() == kDragging) {
-        armGate(0.6f);
-        item->setTag(0);
-        m_dropArrow->setVisible(false);
-        audio().playEffect("Panel Exit.mp3");
-        item->runAction(
-            Sequence::create({MoveTo::create(0.5, m_dragStart), CallFunc::create([this, item] {
-                                  item->setLocalZOrder(0);
-                                  showLitterMarks();
-                              })}));
-        return;
-    }
-    if (m_stoneTool->tag() == kDragging) {
-        HideRoundIndication();
-        armGate(0.6f);
-        m_stoneTool->setTag(0);
-        m_dropArrow->setVisible(false);
-        audio().playEffect("Panel Exit.mp3");
-        m_stoneTool->runAction(
-            Sequence::create({MoveTo::create(0.5, m_dragStart),
-                              CallFunc::create([this] { pulseTool(m_stoneTool); })}));
-        return;
-    }
-    if (m_dragRoll->tag() == kDragging) {
-        showFreeTargets(false);
-        m_dragRoll->setTag(0);
-        armGate(0.6f);
-        audio().playEffect("Panel Exit.mp3");
-        m_dragRoll->runAction(Sequence::create(
-            {MoveTo::create(0.5, m_dragStart), CallFunc::create([this] {
-                 m_truckRolls[static_cast<size_t>(m_rollsLeft - 1)]->setVisible(true);
-                 m_dragRoll->setPosition(kParkedOffScreen);
-                 m_vehicleHand->setVisible(true);
-             })}));
-    }
+// The three drags of clearing the site, each opened by the phase before: the litter into the
+// bin, the barrow to the broken rocks, the grass rolls from the carrier to their spots. A drop
+// that misses puts the thing back where it was picked up and shows again what to do.
+void BridgeBuild_View3::addClearingDrags() {
+    m_drags = {
+        DragRow{
+            .pick = [this]() -> Sprite* {
+                for (int n = 1; n <= 11; ++n)
+                    if (Sprite* item = onSite(litterItem(n))) {
+                        m_pickedItem = n;
+                        return item;
+                    }
+                return nullptr;
+            },
+            .carryOffset = {0, 50},
+            .picked =
+                [this](Sprite* item) {
+                    HideRoundIndication();
+                    item->setLocalZOrder(5);
+                    m_dropArrow->setVisible(true);
+                },
+            .target =
+                [this](Sprite* item) { return touches(item, m_dropArrow) ? m_dropArrow : nullptr; },
+            .reached = [this](Sprite*) { litterBinned(); },
+            .dropped = [this](Sprite*) { m_dropArrow->setVisible(false); },
+            .back =
+                [this](Sprite* item) {
+                    item->setLocalZOrder(0);
+                    showLitterMarks();
+                },
+        },
+        DragRow{
+            .pick = [this] { return onSite(m_stoneTool); },
+            .probeOffset = Vec2{30, 50},
+            .picked =
+                [this](Sprite* barrow) {
+                    liftTool(barrow);
+                    for (int k = 1; k <= 2; ++k)
+                        if (crackedStone(k)->isVisible())
+                            ShowRoundIndication(k, crackedStone(k)->position());
+                },
+            .target = [this](Sprite*) -> Sprite* {
+                for (int k = 1; k <= 2; ++k)
+                    if (crackedStone(k)->isVisible() && touches(m_touchProbe, crackedStone(k)))
+                        return crackedStone(k);
+                return nullptr;
+            },
+            .reached = [this](Sprite* rock) { rubbleLoaded(rock == crackedStone(1) ? 1 : 2); },
+            .dropped =
+                [this](Sprite*) {
+                    HideRoundIndication();
+                    m_dropArrow->setVisible(false);
+                },
+            .back = [](Sprite* barrow) { pulseTool(barrow); },
+        },
+        DragRow{
+            .pick = [this]() -> Sprite* {
+                Sprite* rolls = part(kCarrier, 3);
+                return tapped(rolls) && m_rollsLeft > 0 ? rolls : nullptr;
+            },
+            .proxy = m_dragRoll,
+            .picked =
+                [this](Sprite*) {
+                    m_truckRolls[static_cast<size_t>(m_rollsLeft - 1)]->setVisible(false);
+                    m_vehicleHand->setVisible(false);
+                    showFreeTargets(true);
+                },
+            .target = [this](Sprite* roll) -> Sprite* {
+                for (int k = 1; k <= 3; ++k) {
+                    Sprite* target = grassTarget(grassBank(), k);
+                    if (target->opacity() != kRollPlaced && touches(target, roll))
+                        return target;
+                }
+                return nullptr;
+            },
+            .reached = [this](Sprite* target) { rollPlaced(target); },
+            .dropped = [this](Sprite*) { showFreeTargets(false); },
+            .back =
+                [this](Sprite* roll) {
+                    m_truckRolls[static_cast<size_t>(m_rollsLeft - 1)]->setVisible(true);
+                    roll->setPosition(kParkedOffScreen);
+                    m_vehicleHand->setVisible(true);
+                },
+        },
+    };
 }
 
 void BridgeBuild_View3::litterBinned() {

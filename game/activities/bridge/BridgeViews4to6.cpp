@@ -28,12 +28,6 @@ constexpr Vec2 kPillars[2] = {{689, 210}, {1619, 210}};
 constexpr Vec2 kTipperHand[2] = {{334, 573}, {695, 576}};
 // Where the float waits off the site before it slides 1000 points in.
 constexpr Vec2 kToolOffSite[2] = {{-641, 305}, {2905, 305}};
-// Each rub raises the pillar by this much and fades its foundation by one.
-constexpr int kRubStep = 2;
-// A pillar this opaque stands: it is finished at once.
-constexpr int kPillarDone = 250;
-// The brush sound starts again at most this often, however fast the finger rubs.
-constexpr double kBrushPause = 1.5;
 
 constexpr int kCrane = 11;
 // The crane drives in low enough that its wheels stand in front of the left pillar's footing
@@ -83,11 +77,29 @@ void BridgeBuild_View3::createSubView4() {
     holder->setScaleX(-1);
     Sprite* body = part(kTipper, kBody);
     body->setOpacity(kRetired);
-    Sprite* load = createSprite(body, "PG_TruckCement1.png", {193, 144}, 1, 1, -1);
-    load->setFlippedX(true);
+    loadTipper("PG_TruckCement1.png");
     m_vehicleTargets = {Vec2{-224, 215}, Vec2{218, 215}};
     m_plasterTool = createSprite(m_worldLayer, "Bridge_S4_Plaster_Tool.png", {-595, 344}, 1, 1, 6);
     m_plasterTool->setOpacity(kRetired);
+    // One rub per finger movement over the foundation: the pillar grows out of it as the
+    // foundation's own image fades, until the pillar stands whole.
+    m_drags = {DragRow{
+        .pick = [this] { return onSite(m_plasterTool); },
+        .probeOffset = Vec2{},
+        .picked = &BridgeBuild_View3::liftTool,
+        .target = [this](Sprite*) -> Sprite* {
+            Sprite* raised = pillar(m_bridgeSide);
+            return raised->opacity() != kUsable && touches(m_touchProbe, raised) ? raised : nullptr;
+        },
+        .reached =
+            [this](Sprite* raised) {
+                Sprite* base = foundation(m_bridgeSide);
+                base->setOpacity(static_cast<uint8_t>(std::max(0, base->opacity() - 1)));
+                if (rubOnce(raised))
+                    pillarRaised();
+            },
+        .back = [](Sprite* tool) { pulseTool(tool, 0.9f); },
+    }};
     onGate(1.8, [this] { TruckEnter(); });
 }
 
@@ -105,47 +117,18 @@ void BridgeBuild_View3::arrivedSubView4() {
 }
 
 void BridgeBuild_View3::beganSubView4() {
+    Sprite* body = part(kTipper, kBody);
+    if (!tapped(body))
+        return;
     const int s = m_bridgeSide;
-    if (Sprite* body = part(kTipper, kBody); tapped(body)) {
-        m_vehicleHand->setVisible(false);
-        body->setOpacity(kRetired);
-        tapSound();
-        m_plasterTool->setPosition(kToolOffSite[s - 1]);
-        pulseTool(m_plasterTool, 0.9f);
-        m_plasterTool->runAction(
-            Sequence::create({easeBackOut(MoveBy::create(0.5, {s == 1 ? 1000.0f : -1000.0f, 0})),
-                              CallFunc::create([this] { m_plasterTool->setOpacity(kUsable); })}));
-        return;
-    }
-    if (!tapped(m_plasterTool))
-        return;
+    m_vehicleHand->setVisible(false);
+    body->setOpacity(kRetired);
     tapSound();
-    m_plasterTool->stopAllActionsByTag(kPulseTag);
-    m_plasterTool->setScale(1);
-    m_plasterTool->setTag(kDragging);
-    m_dragStart = m_plasterTool->position();
-}
-
-// One rub per finger movement over the foundation: the pillar grows out of it as the
-// foundation's own image fades, until the pillar stands whole.
-void BridgeBuild_View3::movedSubView4() {
-    if (m_plasterTool->tag() != kDragging)
-        return;
-    const Vec2 at = sitePoint();
-    m_plasterTool->setPosition(at);
-    m_touchProbe->setPosition(at);
-    Sprite* raised = pillar(m_bridgeSide);
-    if (raised->opacity() == kUsable || !touches(m_touchProbe, raised))
-        return;
-    if (m_touchProbe->numberOfRunningActions() == 0) {
-        audio().playEffect("Paint Brush.mp3");
-        m_touchProbe->runAction(DelayTime::create(kBrushPause));
-    }
-    Sprite* base = foundation(m_bridgeSide);
-    base->setOpacity(static_cast<uint8_t>(std::max(0, base->opacity() - 1)));
-    raised->setOpacity(static_cast<uint8_t>(std::min(255, raised->opacity() + kRubStep)));
-    if (raised->opacity() >= kPillarDone)
-        pillarRaised();
+    m_plasterTool->setPosition(kToolOffSite[s - 1]);
+    pulseTool(m_plasterTool, 0.9f);
+    m_plasterTool->runAction(
+        Sequence::create({easeBackOut(MoveBy::create(0.5, {s == 1 ? 1000.0f : -1000.0f, 0})),
+                          CallFunc::create([this] { m_plasterTool->setOpacity(kUsable); })}));
 }
 
 void BridgeBuild_View3::pillarRaised() {
@@ -167,20 +150,6 @@ void BridgeBuild_View3::pillarRaised() {
             leaveBank(kTipper, 1, 6);
         }),
     }));
-}
-
-void BridgeBuild_View3::endedSubView4() {
-    if (m_plasterTool->tag() != kDragging)
-        return;
-    toolMissed(m_plasterTool);
-}
-
-void BridgeBuild_View3::toolMissed(Sprite* tool) {
-    tool->setTag(0);
-    armGate(0.6f);
-    audio().playEffect("Panel Exit.mp3");
-    tool->runAction(Sequence::create(
-        {MoveTo::create(0.5, m_dragStart), CallFunc::create([tool] { pulseTool(tool, 0.9f); })}));
 }
 
 // --- sub-view 5: the middle dividers -------------------------------------------------------
@@ -205,6 +174,30 @@ void BridgeBuild_View3::createSubView5() {
     m_vehicleTargets = {Vec2{-441, kCraneY}, Vec2{-441, kCraneY}};
     m_hammer = createSprite(m_worldLayer, "Bridge_S5_Hummer.png", {-216, 266}, 1, 1, 6);
     m_hammer->setOpacity(kRetired);
+    // Where the two dividers overlap, the upper one takes the blow.
+    m_drags = {DragRow{
+        .pick = [this] { return onSite(m_hammer); },
+        .probeOffset = Vec2{},
+        .picked =
+            [this](Sprite* hammer) {
+                m_siteHand->setVisible(false);
+                liftTool(hammer);
+                showDividerArrows(true);
+            },
+        .target = [this](Sprite*) -> Sprite* {
+            for (int k = 1; k <= 2; ++k)
+                if (divider(k)->opacity() == kUsable && touches(m_touchProbe, divider(k)))
+                    return divider(k);
+            return nullptr;
+        },
+        .reached = [this](Sprite* struck) { dividerHammered(struck == divider(1) ? 1 : 2); },
+        .dropped = [this](Sprite*) { showDividerArrows(false); },
+        .back =
+            [this](Sprite* hammer) {
+                pulseTool(hammer, 0.9f);
+                showHandOnHammer();
+            },
+    }};
     onGate(1.8, [this] { TruckEnter(); });
 }
 
@@ -222,24 +215,15 @@ void BridgeBuild_View3::arrivedSubView5() {
 }
 
 void BridgeBuild_View3::beganSubView5() {
-    if (Sprite* truck = part(kCrane, 1); tapped(truck)) {
-        m_vehicleHand->setVisible(false);
-        truck->setOpacity(kRetired);
-        tapSound();
-        audio().playEffect("gc_drag_fail.mp3", true);
-        part(kCrane, 3)->runAction(Sequence::create(
-            {RotateBy::create(3, 15), CallFunc::create([this] { dividerSet(); })}));
+    Sprite* truck = part(kCrane, 1);
+    if (!tapped(truck))
         return;
-    }
-    if (!tapped(m_hammer))
-        return;
+    m_vehicleHand->setVisible(false);
+    truck->setOpacity(kRetired);
     tapSound();
-    m_siteHand->setVisible(false);
-    m_hammer->stopAllActionsByTag(kPulseTag);
-    m_hammer->setScale(1);
-    m_hammer->setTag(kDragging);
-    m_dragStart = m_hammer->position();
-    showDividerArrows(true);
+    audio().playEffect("gc_drag_fail.mp3", true);
+    part(kCrane, 3)->runAction(
+        Sequence::create({RotateBy::create(3, 15), CallFunc::create([this] { dividerSet(); })}));
 }
 
 // The boom has lowered the divider onto the pier: it drops the last bit into place, the boom
@@ -308,19 +292,6 @@ void BridgeBuild_View3::showDividerArrows(bool shown) {
     }
 }
 
-void BridgeBuild_View3::movedSubView5() {
-    if (m_hammer->tag() != kDragging)
-        return;
-    const Vec2 at = sitePoint();
-    m_hammer->setPosition(at);
-    m_touchProbe->setPosition(at);
-    for (int k = 1; k <= 2; ++k)
-        if (divider(k)->opacity() == kUsable && touches(m_touchProbe, divider(k))) {
-            dividerHammered(k);
-            return;
-        }
-}
-
 void BridgeBuild_View3::dividerHammered(int k) {
     Sprite* struck = divider(k);
     showDividerArrows(false);
@@ -359,15 +330,6 @@ void BridgeBuild_View3::showHandOnHammer() {
     m_siteHand->setVisible(true);
 }
 
-void BridgeBuild_View3::endedSubView5() {
-    if (m_hammer->tag() != kDragging)
-        return;
-    showDividerArrows(false);
-    toolMissed(m_hammer);
-    m_hammer->runAction(Sequence::create(
-        {DelayTime::create(0.5), CallFunc::create([this] { showHandOnHammer(); })}));
-}
-
 // --- sub-view 6: the cross beam ------------------------------------------------------------
 
 void BridgeBuild_View3::createSubView6() {
@@ -401,6 +363,31 @@ void BridgeBuild_View3::createSubView6() {
     part(kMixer, 5)->addChild(chute);
     m_chuteParticle = chute;
     m_vehicleTargets = {kBeamTruckTarget, kMixerTarget};
+    m_drags = {DragRow{
+        .pick = [this]() -> Sprite* {
+            Sprite* body = part(kBeamTipper, 1);
+            return m_bridgeSide == 1 && tapped(body) ? body : nullptr;
+        },
+        .proxy = m_flyingBeam,
+        .probeOffset = Vec2{},
+        .picked =
+            [this](Sprite*) {
+                m_vehicleHand->setVisible(false);
+                HideIndication();
+                m_carriedBeam->setVisible(false);
+            },
+        .target =
+            [this](Sprite*) {
+                return touches(m_touchProbe, m_plasteredBeam) ? m_plasteredBeam : nullptr;
+            },
+        .reached = [this](Sprite*) { beamLaid(); },
+        .back =
+            [this](Sprite* beam) {
+                m_carriedBeam->setVisible(true);
+                CallIndication(kBeamHintFrom, m_beamSlot->position());
+                beam->setPosition(kParkedOffScreen);
+            },
+    }};
     onGate(1.8, [this] { TruckEnter(); });
 }
 
@@ -425,17 +412,6 @@ void BridgeBuild_View3::arrivedSubView6() {
 }
 
 void BridgeBuild_View3::beganSubView6() {
-    if (m_bridgeSide == 1 && tapped(part(kBeamTipper, 1))) {
-        // A second tap on the tipper while the beam is dragged picks it up afresh here.
-        m_vehicleHand->setVisible(false);
-        tapSound();
-        HideIndication();
-        m_carriedBeam->setVisible(false);
-        m_flyingBeam->setPosition(sitePoint());
-        m_flyingBeam->setTag(kDragging);
-        m_dragStart = m_flyingBeam->position();
-        return;
-    }
     Sprite* drum = part(kMixer, 1);
     if (m_bridgeSide != 2 || !tapped(drum))
         return;
@@ -448,16 +424,6 @@ void BridgeBuild_View3::beganSubView6() {
     m_chuteParticle->resetSystem();
     m_plasteredBeam->runAction(
         Sequence::create({FadeTo::create(5, 255), CallFunc::create([this] { beamPlastered(); })}));
-}
-
-void BridgeBuild_View3::movedSubView6() {
-    if (m_flyingBeam->tag() != kDragging)
-        return;
-    const Vec2 at = sitePoint();
-    m_flyingBeam->setPosition(at);
-    m_touchProbe->setPosition(at);
-    if (touches(m_touchProbe, m_plasteredBeam))
-        beamLaid();
 }
 
 // The beam is in place: the tipper is used up at once, so no tap while it drives away can lay
@@ -497,22 +463,6 @@ void BridgeBuild_View3::beamLaid() {
                     TruckEnter();
                 }),
             }));
-        }),
-    }));
-}
-
-void BridgeBuild_View3::endedSubView6() {
-    if (m_flyingBeam->tag() != kDragging)
-        return;
-    m_flyingBeam->setTag(0);
-    armGate(0.6f);
-    audio().playEffect("Panel Exit.mp3");
-    m_flyingBeam->runAction(Sequence::create({
-        MoveTo::create(0.5, m_dragStart),
-        CallFunc::create([this] {
-            m_carriedBeam->setVisible(true);
-            CallIndication(kBeamHintFrom, m_beamSlot->position());
-            m_flyingBeam->setPosition(kParkedOffScreen);
         }),
     }));
 }

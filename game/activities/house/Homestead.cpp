@@ -18,6 +18,9 @@ using namespace engine;
 
 namespace {
 
+// The truck that brings the house's parts in the drag views.
+constexpr int kDeliveryTruck = 9;
+
 // The vehicle's idle sound at the start of a view.
 const char* idleSound(int vehicle) {
     switch (vehicle) {
@@ -49,14 +52,7 @@ const Homestead::ViewRow* Homestead::viewRow(int view) {
     return &kViewRows[static_cast<size_t>(view - 1)];
 }
 
-bool Homestead::isViewBuilt(int view) {
-    const ViewRow* row = viewRow(view);
-    return row && row->setUp;
-}
-
 Ref<Scene> Homestead::createScene() {
-    if (HSV_WhichView >= 1 && HSV_WhichView <= kViews && !isViewBuilt(HSV_WhichView))
-        return nullptr;
     return Scene::createWith(create());
 }
 
@@ -93,9 +89,9 @@ Homestead::Homestead() {
     m_popup = ExitPopup::addTo(this, [this] { m_hint->TapSound(); });
     m_menuTab = addMenuTab(this, {});
     startFrame(
-        this, [this](const Touch& touch) { onTouchBegan(touch.location); },
-        [this](const Touch& touch) { onTouchMoved(touch.location); },
-        [this](const Touch& touch) { onTouchEnded(touch.location); });
+        this, [this](const Touch& touch) { onTouchBegan(touch); },
+        [this](const Touch& touch) { onTouchMoved(touch); },
+        [this](const Touch& touch) { onTouchEnded(touch); });
 
     WhichTruck = m_vehicleNumber;
     // The house stands still while the jigsaw is on top, so the view's timeline goes on
@@ -106,7 +102,7 @@ Homestead::Homestead() {
 }
 
 void Homestead::createView(int view) {
-    if (const ViewRow* row = viewRow(view); row && row->setUp)
+    if (const ViewRow* row = viewRow(view))
         (this->*row->setUp)();
     startIdleSequence();
 }
@@ -146,6 +142,7 @@ void Homestead::hideHint() {
 }
 
 void Homestead::viewComplete() {
+    m_viewFinished = true;
     UnlockLevel(1, HSV_WhichView);
     m_hint->Particle({512, 384}, 0, true);
     runAction(Sequence::create({DelayTime::create(1.0), CallFunc::create([] {
@@ -156,29 +153,150 @@ void Homestead::viewComplete() {
 
 // --- touches -------------------------------------------------------------------------------
 
-void Homestead::onTouchBegan(Vec2 location) {
-    m_touchPoint = convertToNodeSpace(location);
+void Homestead::onTouchBegan(const Touch& touch) {
+    m_touchPoint = convertToNodeSpace(touch.location);
     m_popup->toggleFromTab(m_menuTab, m_touchPoint, &tapSound);
-    if (touchGateRunning())
+    if (touchGateRunning() || m_viewFinished)
         return;
     const ViewRow* row = viewRow(currentView());
-    if (!row || !row->began)
+    if (!row || (row->drags && pick(touch.id)) || !row->began)
         return;
     const float gate = (this->*row->began)();
     if (gate >= 0)
         TouchDisable(gate);
 }
 
-void Homestead::onTouchMoved(Vec2 location) {
-    m_touchPoint = convertToNodeSpace(location);
-    if (const ViewRow* row = viewRow(currentView()); row && row->moved)
-        (this->*row->moved)();
+void Homestead::onTouchMoved(const Touch& touch) {
+    m_touchPoint = convertToNodeSpace(touch.location);
+    if (m_pickedItem != 0 && touch.id == m_dragFinger)
+        moveDrag();
 }
 
-void Homestead::onTouchEnded(Vec2 location) {
-    m_touchPoint = convertToNodeSpace(location);
-    if (const ViewRow* row = viewRow(currentView()); row && row->ended)
-        (this->*row->ended)();
+void Homestead::onTouchEnded(const Touch& touch) {
+    m_touchPoint = convertToNodeSpace(touch.location);
+    if (m_pickedItem != 0 && touch.id == m_dragFinger)
+        drop();
+}
+
+// --- the drag steps --------------------------------------------------------------------------
+
+const Homestead::DragView* Homestead::dragView() const {
+    const ViewRow* row = viewRow(currentView());
+    return row ? row->drags : nullptr;
+}
+
+const Homestead::DragItem* Homestead::dragItem(int item) const {
+    if (const DragView* view = dragView(); view && item != 0)
+        for (const DragItem& entry : view->items)
+            if (entry.item == item)
+                return &entry;
+    return nullptr;
+}
+
+Sprite* Homestead::truckItem(int item) const {
+    if (item < 1 || item > static_cast<int>(m_truckItems.size()))
+        return nullptr;
+    return m_truckItems[static_cast<size_t>(item - 1)];
+}
+
+int Homestead::dueItem() const {
+    const DragView* view = dragView();
+    if (!view || !m_picksOpen || m_viewFinished)
+        return 0;
+    if (view->ordered)
+        return m_stepCount >= 0 && dragItem(m_stepCount + 1) ? m_stepCount + 1 : 0;
+    for (const DragItem& entry : view->items)
+        if (entry.item != 0 && truckItem(entry.item)->opacity() == kUsable)
+            return entry.item;
+    return 0;
+}
+
+Vec2 Homestead::snapPoint(int item) const {
+    const DragItem* entry = dragItem(item);
+    if (!entry)
+        return kParkedOffScreen;
+    return m_targets[static_cast<size_t>(entry->target)]->position() + entry->snapOffset;
+}
+
+float Homestead::snapRadius(int item) const {
+    const DragItem* entry = dragItem(item);
+    return entry ? entry->radius : 0;
+}
+
+bool Homestead::pick(int finger) {
+    // One finger owns a drag: nothing else is picked while an item is held.
+    if (m_pickedItem != 0 || !m_hint->hand()->isVisible())
+        return false;
+    const DragView* view = dragView();
+    const int due = dueItem();
+    for (const DragItem& entry : view->items) {
+        // In a view of any order every item still on the truck is due; in an ordered one only
+        // the next.
+        const bool allowed = view->ordered ? entry.item == due : due != 0;
+        Sprite* item = truckItem(entry.item);
+        if (entry.item == 0 || !allowed || !item->isVisible() || item->opacity() != kUsable ||
+            !hitInParent(item, convertToWorldSpace(m_touchPoint)))
+            continue;
+        hideHint();
+        m_pickedItem = entry.item;
+        m_dragFinger = finger;
+        m_hint->TapSound();
+        m_dragProxy->setPosition(m_touchPoint);
+        m_dragProxy->setImage(view->proxyImage ? view->proxyImage : item->image());
+        m_dragProxy->setVisible(true);
+        if (!view->proxyImage)
+            item->setVisible(false);
+        return true;
+    }
+    return false;
+}
+
+void Homestead::moveDrag() {
+    m_dragProxy->setPosition(m_touchPoint);
+    const DragItem* entry = dragItem(m_pickedItem);
+    if (entry && (m_dragProxy->position() - snapPoint(entry->item)).length() < entry->radius)
+        snap(*entry);
+}
+
+void Homestead::snap(const DragItem& entry) {
+    m_dragProxy->setPosition(kParkedOffScreen);
+    if (dragView()->ordered)
+        --m_stepCount;
+    // Placed: it cannot be picked again, even where it stays on the truck.
+    truckItem(entry.item)->setOpacity(kRetired);
+    for (int shown : {entry.shown.first, entry.shown.second})
+        if (shown != kNoTarget)
+            m_targets[static_cast<size_t>(shown)]->setVisible(true);
+    if (entry.burstAtSnap)
+        smallBurstAt(convertToWorldSpace(snapPoint(entry.item)));
+    m_pickedItem = 0;
+    if (entry.then)
+        (this->*entry.then)();
+}
+
+void Homestead::drop() {
+    m_dragProxy->setPosition(kParkedOffScreen);
+    truckItem(m_pickedItem)->setVisible(true);
+    m_pickedItem = 0;
+    showDragHint();
+}
+
+void Homestead::startDrags() {
+    m_picksOpen = true;
+    showDragHint();
+}
+
+void Homestead::showDragHint() {
+    const int due = dueItem();
+    if (due == 0)
+        return;
+    const DragItem* entry = dragItem(due);
+    slideHint(worldPositionOf(truckItem(due)),
+              convertToWorldSpace(snapPoint(due) + entry->hintOffset));
+}
+
+void Homestead::finishDrags() {
+    finishAfter(1);
 }
 
 bool Homestead::startTapStep() {
@@ -211,11 +329,23 @@ Layer* Homestead::buildVehicle(int vehicle, Layer* viewLayer, int zOrder) {
     return root;
 }
 
+Layer* Homestead::beginDelivery(int view, int rootZOrder, Vec2 waypoint, const char* bodyImage) {
+    Layer* layer = beginView(view, kDeliveryTruck, "HSV_BG1.png");
+    Layer* root = buildVehicle(kDeliveryTruck, layer, rootZOrder);
+    if (bodyImage)
+        part(0)->setImage(bodyImage);
+    m_waypoints = {waypoint};
+    startOffScreen(root, waypoint);
+    driveInSpinning(root, {2, 3, 4}, [this] { startDrags(); });
+    return root;
+}
+
 void Homestead::startOffScreen(Node* root, Vec2 firstWaypoint) {
     root->setPosition(-1024, firstWaypoint.y);
 }
 
 void Homestead::finishAfter(float seconds, std::function<void()> tidyUp) {
+    m_viewFinished = true;
     runAction(Sequence::create(
         {DelayTime::create(seconds), CallFunc::create([this, tidyUp = std::move(tidyUp)] {
              if (tidyUp)
@@ -229,6 +359,12 @@ Sprite* Homestead::addTarget(const char* image, Vec2 at, int zOrder) {
     Sprite* target = createSprite(layer, image, at, 1, 1, zOrder);
     m_targets.push_back(target);
     return target;
+}
+
+Sprite* Homestead::addTruckItem(Node* carrier, const char* image, Vec2 at, int zOrder) {
+    Sprite* item = createSprite(carrier, image, at, 1, 1, zOrder);
+    m_truckItems.push_back(item);
+    return item;
 }
 
 Sprite* Homestead::part(int slot) const {
@@ -254,6 +390,13 @@ void Homestead::blinkAt(Vec2 worldPoint, Vec2 offset) {
     m_hint->Blink(hintPoint(worldPoint) + offset, 0, 0, handScale, -1);
 }
 
+void Homestead::slideHint(Vec2 fromWorld, Vec2 toWorld) {
+    // A new slide replaces the one that runs: the hint layer's slide alone would leave both
+    // fighting over the hand.
+    hideHint();
+    m_hint->OneWayMove(hintPoint(fromWorld), hintPoint(toWorld), 0, 0, handScale, -1);
+}
+
 void Homestead::smallBurstAt(Vec2 worldPoint) {
     m_hint->Particle(hintPoint(worldPoint), 0, false);
 }
@@ -263,12 +406,22 @@ void Homestead::addSiteParticle(const char* file, Vec2 at, int zOrder) {
         addStoppedParticle(m_viewLayers[static_cast<size_t>(currentView() - 1)], file, at, zOrder);
 }
 
-void Homestead::driveInAnimated(Node* root, int animatedSlot, int hintSlot, Vec2 hintOffset,
+void Homestead::driveInAnimated(Node* root, int animatedSlot, const Node* hintAt, Vec2 hintOffset,
                                 double seconds) {
     Sprite* animated = part(animatedSlot);
     animateForever(animated, m_vehicles->partAnimation(m_vehicleNumber), kDriveTag);
     driveIn(root, m_waypoints[0], seconds, {animated}, kDriveTag,
-            [this, hintSlot, hintOffset] { blinkAt(worldPositionOf(part(hintSlot)), hintOffset); });
+            [this, hintAt, hintOffset] { blinkAt(worldPositionOf(hintAt), hintOffset); });
+}
+
+void Homestead::driveInSpinning(Node* root, std::initializer_list<int> wheelSlots,
+                                std::function<void()> arrived, double seconds) {
+    std::vector<Node*> wheels;
+    for (int slot : wheelSlots) {
+        spin(part(slot));
+        wheels.push_back(part(slot));
+    }
+    driveIn(root, m_waypoints[0], seconds, std::move(wheels), kDriveTag, std::move(arrived));
 }
 
 void Homestead::moveOnFromStop(Node* root, int done, int animatedSlot,

@@ -12,14 +12,23 @@
 // vehicle goes on to the fuel station (odd vehicle number) or the truck wash (even).
 //
 // Touches are ignored while the touch gate runs an action (each tap step arms it for its own
-// time), while no hint is shown, and away from the hint hand. The menu tab and the back key
-// open and close the exit popup at any time; the popup does not pause the view.
+// time), while no hint is shown, away from the hint hand, and once the view's last step is
+// taken. The menu tab and the back key open and close the exit popup at any time; the popup
+// does not pause the view.
+//
+// In the drag views the delivery truck brings parts the child drags onto the house: a touch on
+// the part that is due picks it up (a picture of it follows the finger), near enough to its
+// place it snaps there, and let go anywhere else it goes back onto the truck while the hand
+// shows the way again. One finger owns a drag: while a part is held, other fingers pick, move
+// and drop nothing. A touch the system cancels is let go. Parts can be picked only once the
+// truck has arrived.
 //
 // Positions are design points in this layer's space. The layer is squeezed to 0.8 in the wide
 // layout and scaled towards the bottom edge while a banner shows; the hint layer lives inside
 // it, so hint points are converted into the hint layer's space and the hand is drawn on the
 // part it points at.
 
+#include "engine/input/Touch.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressBar.h"
@@ -28,6 +37,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class ExitPopup;
@@ -41,13 +51,13 @@ public:
     static constexpr int kIdleSequenceTag = 111;
     // The action tag of a vehicle's moving parts while it drives in.
     static constexpr int kDriveTag = 1010;
+    // The opacity marks of a truck item in the drag views: on the truck and ready to pick, or
+    // used up (placed, or the roller that paints); the two look the same.
+    static constexpr uint8_t kUsable = 255;
+    static constexpr uint8_t kRetired = 254;
 
-    // A scene holding one Homestead for HSV_WhichView; null while that view (9 to 16) is not
-    // part of this build yet, so the menus keep the child on the views that can be played.
+    // A scene holding one Homestead for HSV_WhichView.
     static engine::Ref<engine::Scene> createScene();
-    // Whether a house view can be played in this build: its row in the table of views has a
-    // set-up.
-    static bool isViewBuilt(int view);
     static engine::Ref<Homestead> create();
 
     // Sets up view `view` (1 to 16; any other number sets up nothing), then starts the
@@ -66,6 +76,22 @@ public:
     bool touchGateRunning() const;
 
     int stepCount() const { return m_stepCount; }
+    // Whether the view's last step has been taken: no touch takes a step any more.
+    bool viewFinished() const { return m_viewFinished; }
+
+    // The drag views. The truck item being dragged (1-based, index + 1), 0 when none.
+    int pickedItem() const { return m_pickedItem; }
+    // The truck item (1-based) the child may pick now, 0 when none: not a drag view, the truck
+    // still driving in, everything placed, or the view finished. In the ordered views it is
+    // item stepCount + 1; in the others the first of the view's items still on the truck.
+    int dueItem() const;
+    // Where truck item `item` (1-based) snaps, in this layer's space, and within how many
+    // points of it; kParkedOffScreen and 0 for an item the view does not drag.
+    engine::Vec2 snapPoint(int item) const;
+    float snapRadius(int item) const;
+    // The picture that follows the finger while an item is dragged (parked off screen when
+    // nothing is).
+    engine::Sprite* dragProxy() const { return m_dragProxy; }
     const std::vector<engine::Sprite*>& targets() const { return m_targets; }
     // View 1: items 0 to 3 are the logs loaded on the truck, in loading order, 4 the log in
     // the crane's grab, 5 the grab's front jaw drawn over it. View 5: item 0 is the sand in
@@ -92,29 +118,89 @@ protected:
     Homestead();
 
 private:
-    // A view is a row: its set-up and its branches of the touch handlers, null where the view
-    // has none. The touch-began branch returns the time to arm the gate for, or a negative
-    // number when it took no step. The table (HouseViews.cpp) has a row for every view; a view
-    // without a set-up is not part of this build yet.
+    // Targets shown when an item snaps: up to two target indices, kNoTarget for none.
+    static constexpr int kNoTarget = -1;
+    struct ShownTargets {
+        int first = kNoTarget;
+        int second = kNoTarget;
+    };
+    // One truck item of a drag view and where it goes.
+    struct DragItem {
+        int item = 0;   // the truck item, 1-based (index + 1)
+        int target = 0; // it snaps at this target's position plus snapOffset
+        float radius = 80;
+        ShownTargets shown{};
+        // What follows the snap: the next hint, the end of the view, or the view's own effect.
+        void (Homestead::*then)() = nullptr;
+        engine::Vec2 snapOffset{};
+        // Where the hint's slide ends, from the snap point; always inside the radius, so a
+        // child who follows the hand sees the item snap.
+        engine::Vec2 hintOffset{};
+        // The small burst at the snap point as the item snaps; off where the view's effect
+        // bursts later.
+        bool burstAtSnap = true;
+    };
+    // A drag view's items, in the order a touch tests them; the entries after the last have
+    // item 0.
+    struct DragView {
+        std::array<DragItem, 8> items{};
+        // Ordered: only item stepCount + 1 can be picked, and each snap lowers stepCount.
+        // Otherwise any item still on the truck can.
+        bool ordered = true;
+        // The picture that follows the finger instead of the item's own; the item then stays
+        // on the truck while it is dragged.
+        const char* proxyImage = nullptr;
+    };
+    // A view is a row: its set-up, its touch-began branch and, in a drag view, its items. The
+    // touch-began branch returns the time to arm the gate for, or a negative number when it
+    // took no step; in a drag view it runs when a touch picks nothing. The table
+    // (HouseViews.cpp) has a row for every view.
     struct ViewRow {
         void (Homestead::*setUp)() = nullptr;
         float (Homestead::*began)() = nullptr;
-        void (Homestead::*moved)() = nullptr;
-        void (Homestead::*ended)() = nullptr;
+        const DragView* drags = nullptr;
     };
     static const std::array<ViewRow, kViews> kViewRows;
     // The row of view `view`, or null outside 1 to 16.
     static const ViewRow* viewRow(int view);
 
-    void onTouchBegan(engine::Vec2 location);
-    void onTouchMoved(engine::Vec2 location);
-    void onTouchEnded(engine::Vec2 location);
+    void onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
     void startIdleSequence();
+
+    // The drag steps, driven by the current view's items.
+    const DragView* dragView() const;
+    // The item numbered `item` (1-based) in the view's table, or null.
+    const DragItem* dragItem(int item) const;
+    engine::Sprite* truckItem(int item) const;
+    // Picks the item under the last touch for finger `finger`, when it is due; returns
+    // whether it did.
+    bool pick(int finger);
+    void moveDrag();
+    void snap(const DragItem& item);
+    void drop();
+    // The drive-in of a drag view has ended: picks are open and the first hint shows.
+    void startDrags();
+    // The slide from the due item to where it snaps; nothing when no item is due.
+    void showDragHint();
+    // The end of a drag view, a second after its last snap.
+    void finishDrags();
 
     // The patterns the views are written in.
     engine::Layer* beginView(int view, int vehicle, const char* backgroundImage);
     engine::Layer* buildVehicle(int vehicle, engine::Layer* viewLayer, int zOrder);
+    // The drag views' delivery truck (vehicle 9, on a new view layer over "HSV_BG1.png"): its
+    // root at `rootZOrder`, its body given `bodyImage` when not null; it waits off screen and
+    // drives to `waypoint` with its wheels turning, and then the drags start. Returns its root,
+    // which carries the truck items.
+    engine::Layer* beginDelivery(int view, int rootZOrder, engine::Vec2 waypoint,
+                                 const char* bodyImage = nullptr);
     engine::Sprite* addTarget(const char* image, engine::Vec2 at, int zOrder = 1);
+    // A truck item on `carrier` (the vehicle's root or one of its parts), in the carrier's
+    // space.
+    engine::Sprite* addTruckItem(engine::Node* carrier, const char* image, engine::Vec2 at,
+                                 int zOrder = -1);
     engine::Sprite* part(int slot) const;
     engine::Sprite* part(int vehicle, int slot) const;
     engine::Vec2 worldPositionOf(const engine::Node* node) const;
@@ -122,6 +208,8 @@ private:
     engine::Vec2 hintPoint(engine::Vec2 worldPoint) const;
     // The blink hint at a scene point, moved by `offset` design points.
     void blinkAt(engine::Vec2 worldPoint, engine::Vec2 offset = {});
+    // The slide hint between two scene points, forever; it replaces any hint that runs.
+    void slideHint(engine::Vec2 fromWorld, engine::Vec2 toWorld);
     void smallBurstAt(engine::Vec2 worldPoint);
     // The hand-tap test: the last touch lies on the hint hand, which is showing.
     bool touchOnHand() const;
@@ -130,16 +218,20 @@ private:
     bool startTapStep();
     // A vehicle's root waits off the screen's left edge at the height of its first waypoint.
     void startOffScreen(engine::Node* root, engine::Vec2 firstWaypoint);
-    // The end of a view: `seconds` from now `tidyUp` (stopping the step's sounds and loops),
-    // then viewComplete.
+    // The end of a view, once its last step is taken: no touch takes a step from now on;
+    // `seconds` from now `tidyUp` (stopping the step's sounds and loops), then viewComplete.
     void finishAfter(float seconds, std::function<void()> tidyUp = {});
     // The view's working particles, stopped, on the view layer.
     void addSiteParticle(const char* file, engine::Vec2 at, int zOrder = 1);
     // The drive-in of a vehicle that runs its part animation on `animatedSlot` while it drives
     // to the first waypoint in `seconds`; on arrival the animation stops and the hint blinks at
-    // `hintSlot`, moved by `hintOffset`.
-    void driveInAnimated(engine::Node* root, int animatedSlot, int hintSlot,
+    // `hintAt` (a part or an item it carries), moved by `hintOffset`.
+    void driveInAnimated(engine::Node* root, int animatedSlot, const engine::Node* hintAt,
                          engine::Vec2 hintOffset = {}, double seconds = driveTime);
+    // The drive-in of a vehicle whose part slots `wheelSlots` spin while it drives to the
+    // first waypoint in `seconds`; on arrival they stop and `arrived` runs.
+    void driveInSpinning(engine::Node* root, std::initializer_list<int> wheelSlots,
+                         std::function<void()> arrived, double seconds = driveTime);
     // Views that work along two rows of four stops, after the work at stop `done` (1 to 8):
     // after the last stop the view is complete; otherwise the vehicle's `animatedSlot` runs its
     // part animation while `root` drives on to the next stop (after the fourth, to the far end
@@ -172,12 +264,41 @@ private:
     float view8Began();
     void view7HoleDug();
     void view8PillarSet();
+    void setUPView9();
+    void setUPView10();
+    void setUPView11();
+    void setUPView12();
+    float view10Began();
+    float view12Began();
+    void view9FormworkSet();
+    static const DragView kView9Drags;
+    static const DragView kView11Drags;
+    void setUPView13();
+    void setUPView14();
+    void setUPView15();
+    void setUPView16();
+    float view16Began();
+    void view14Paint();
+    void view15LayGrass();
+    void view16ShowWindow();
+    // Views 15 and 16: the painted house, its stairs and the garden's grass and eight things
+    // (targets 0 to 9), the garden shown when `laid`.
+    void addGarden(bool laid);
+    static const DragView kView13Drags;
+    static const DragView kView14Drags;
+    static const DragView kView15Drags;
+    static const DragView kView16Drags;
 
     std::array<engine::Layer*, kViews> m_viewLayers{};
     engine::Sprite* m_background = nullptr;
     int m_vehicleNumber = 0;
     int m_stepCount = 0;
     int m_pickedItem = 0;
+    // The finger that holds the picked item.
+    int m_dragFinger = 0;
+    // The drag view's truck has arrived: its items can be picked.
+    bool m_picksOpen = false;
+    bool m_viewFinished = false;
     float m_opacityStep = 0;
     unsigned m_idleSoundId = 0;
     unsigned m_actionSoundId = 0;

@@ -5,7 +5,7 @@
 
 // clang-format off
 const std::array<Homestead::ViewRow, Homestead::kViews> Homestead::kViewRows = {{
-    //  set-up                   touch began              moved  ended
+    //  set-up                   touch began              drag items
     /* 1 */ {&Homestead::setUPView1, &Homestead::view1Began},
     /* 2 */ {&Homestead::setUPView2, &Homestead::view2Began},
     /* 3 */ {&Homestead::setUPView3, &Homestead::view3Began},
@@ -14,6 +14,13 @@ const std::array<Homestead::ViewRow, Homestead::kViews> Homestead::kViewRows = {
     /* 6 */ {&Homestead::setUPView6, &Homestead::view6Began},
     /* 7 */ {&Homestead::setUPView7, &Homestead::view7Began},
     /* 8 */ {&Homestead::setUPView8, &Homestead::view8Began},
-    /* 9 to 16: not part of this build yet */
+    /* 9 */ {&Homestead::setUPView9, nullptr, &Homestead::kView9Drags},
+    /* 10 */ {&Homestead::setUPView10, &Homestead::view10Began},
+    /* 11 */ {&Homestead::setUPView11, nullptr, &Homestead::kView11Drags},
+    /* 12 */ {&Homestead::setUPView12, &Homestead::view12Began},
+    /* 13 */ {&Homestead::setUPView13, nullptr, &Homestead::kView13Drags},
+    /* 14 */ {&Homestead::setUPView14, nullptr, &Homestead::kView14Drags},
+    /* 15 */ {&Homestead::setUPView15, nullptr, &Homestead::kView15Drags},
+    /* 16 */ {&Homestead::setUPView16, &Homestead::view16Began, &Homestead::kView16Drags},
 }};
 // clang-format on

@@ -39,23 +39,19 @@ void Homestead::setUPView1() {
     addTarget("HSV_Tree1.png", {768, 618}, 0);
 
     for (Vec2 at : kLoadSlots) {
-        Sprite* load = createSprite(truck, "HSV_Tree2.png", at, 1, 1, -1);
+        Sprite* load = addTruckItem(truck, "HSV_Tree2.png", at);
         load->setRotation(-90);
         load->setVisible(false);
-        m_truckItems.push_back(load);
     }
     Sprite* boom = part(3);
-    Sprite* carried = createSprite(boom, "HSV_Tree2.png", {255, -40}, 1, 1, -1);
+    Sprite* carried = addTruckItem(boom, "HSV_Tree2.png", {255, -40});
     carried->setRotation(-40);
     carried->setVisible(false);
-    m_truckItems.push_back(carried);
     // The grab's front jaw, drawn over the carried log so that the log lies inside the grab.
-    Sprite* jaw = createSprite(boom, "PA_Truck1_6_Up.png", {238, 15}, 1, 1, 3);
-    jaw->setAnchorPoint({0, 1});
-    m_truckItems.push_back(jaw);
+    addTruckItem(boom, "PA_Truck1_6_Up.png", {238, 15}, 3)->setAnchorPoint({0, 1});
 
     m_stepCount = 1;
-    driveInAnimated(crane, 6, 5);
+    driveInAnimated(crane, 6, part(5));
 }
 
 float Homestead::view1Began() {
@@ -121,7 +117,7 @@ void Homestead::setUPView2() {
 
     addSiteParticle("Prtcl_HouseBuildV2_StoneBreak.plist", stone->position() - Vec2{0, 30});
 
-    driveInAnimated(hammer, 7, 6);
+    driveInAnimated(hammer, 7, part(6));
 }
 
 float Homestead::view2Began() {
@@ -209,7 +205,7 @@ void Homestead::setUPView4() {
 
     addSiteParticle("Prtcl_HouseBuildV4_Digging.plist", back->position() - Vec2{0, 30});
 
-    driveInAnimated(digger, 7, 6);
+    driveInAnimated(digger, 7, part(6));
 }
 
 float Homestead::view4Began() {

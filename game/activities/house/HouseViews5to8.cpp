@@ -26,7 +26,6 @@ constexpr Vec2 kPackedSandAt = {669, 226};
 // View 5: the tipper truck, entering mirrored so that it backs its body over the pit.
 constexpr int kTipper = 16;
 constexpr int kTipperBody = 3;
-constexpr int kTipperWheels[] = {6, 7, 8};
 constexpr size_t kTipperLoad = 0;
 // How far the load sinks in the body as it pours out: its top goes from above the rim to
 // below it.
@@ -77,17 +76,12 @@ void Homestead::setUPView5() {
     addTarget("HSV_HoleInGroundUp.png", kPit);
 
     // The load, heaped in the body; mirrored back so that it reads the right way round.
-    Sprite* load =
-        createSprite(part(kTipperBody), "HSV_HoleInGroundSand.png", {200, 131}, -0.85f, 0.85f, -1);
+    Sprite* load = addTruckItem(part(kTipperBody), "HSV_HoleInGroundSand.png", {200, 131});
+    load->setScale(-0.85f, 0.85f);
     load->setRotation(-10);
-    m_truckItems.push_back(load);
 
-    std::vector<Node*> wheels;
-    for (int slot : kTipperWheels) {
-        spin(part(slot));
-        wheels.push_back(part(slot));
-    }
-    driveIn(tipper, m_waypoints[0], driveTime, wheels, kDriveTag, [this] {
+    // Its wheels are slots 6 to 8.
+    driveInSpinning(tipper, {6, 7, 8}, [this] {
         blinkAt(worldPositionOf(part(kTipperBody)), {-150, 50});
     });
 }
@@ -126,7 +120,7 @@ void Homestead::setUPView6() {
     addTarget("HSV_HoleInGroundUp.png", kPit);
     addTarget("HSV_SandFull.png", kPackedSandAt)->setOpacity(0);
 
-    driveInAnimated(compactor, kCompactorTracks, kCompactorPlate, {0, -20});
+    driveInAnimated(compactor, kCompactorTracks, part(kCompactorPlate), {0, -20});
 }
 
 float Homestead::view6Began() {
@@ -164,7 +158,8 @@ void Homestead::setUPView7() {
             addStoppedParticle(layer, "Prtcl_HouseBuildV7_Digging.plist", at, 1);
     }
 
-    driveInAnimated(trencher, kTrencherTracks, kTrencherDrill, kDrillTipOffset, driveTime * 1.5);
+    driveInAnimated(trencher, kTrencherTracks, part(kTrencherDrill), kDrillTipOffset,
+                    driveTime * 1.5);
 }
 
 float Homestead::view7Began() {
@@ -209,7 +204,7 @@ void Homestead::setUPView8() {
         addTarget(assetName("HSV_SandPillarCut%d.png", pillar).c_str(), kPillars[pillar - 1])
             ->setVisible(false);
 
-    driveInAnimated(driver, kPileDriverTracks, kPile, {}, driveTime * 1.5);
+    driveInAnimated(driver, kPileDriverTracks, part(kPile), {}, driveTime * 1.5);
 }
 
 float Homestead::view8Began() {

@@ -75,9 +75,9 @@ PlayGroundBuilding::PlayGroundBuilding() {
     m_menuTab = addMenuTab(this, {});
     m_popup = ExitPopup::addTo(this, [this] { TapSound(); });
     startFrame(
-        this, [this](const Touch& touch) { onTouch(touch.location, &ViewRow::began); },
-        [this](const Touch& touch) { onTouch(touch.location, &ViewRow::moved); },
-        [this](const Touch& touch) { onTouch(touch.location, &ViewRow::ended); });
+        this, [this](const Touch& touch) { onTouch(touch, &ViewRow::began); },
+        [this](const Touch& touch) { onTouch(touch, &ViewRow::moved); },
+        [this](const Touch& touch) { onTouch(touch, &ViewRow::ended); });
 }
 
 void PlayGroundBuilding::createView(int view) {
@@ -87,7 +87,16 @@ void PlayGroundBuilding::createView(int view) {
 
 // --- touches ---------------------------------------------------------------------------------
 
-void PlayGroundBuilding::onTouch(Vec2 location, void (PlayGroundBuilding::*ViewRow::*branch)()) {
+// Every finger reaches this layer. The finger that picked a thing owns the drag until it lets
+// go or the thing is placed: another finger must not pick a second thing (the first would never
+// come back) nor drop the first one.
+void PlayGroundBuilding::onTouch(const Touch& touch,
+                                 void (PlayGroundBuilding::*ViewRow::*branch)()) {
+    if (!dragInProgress())
+        m_dragFinger.reset();
+    if (m_dragFinger && touch.id != *m_dragFinger)
+        return;
+    const Vec2 location = touch.location;
     touchInLayer1 = m_vehicleLayers[0]->convertToNodeSpace(location);
     touchInLayer3 = m_vehicleLayers[2]->convertToNodeSpace(location);
     touchLocation = convertToNodeSpace(location);
@@ -95,6 +104,12 @@ void PlayGroundBuilding::onTouch(Vec2 location, void (PlayGroundBuilding::*ViewR
         m_popup->toggleFromTab(m_menuTab, touchLocation, [this] { TapSound(); });
     if (const ViewRow* row = viewRow(m_currentView); row && row->*branch)
         (this->*(row->*branch))();
+    if (branch == &ViewRow::began && dragInProgress())
+        m_dragFinger = touch.id;
+}
+
+bool PlayGroundBuilding::dragInProgress() const {
+    return m_dragging || m_draggingRoll || m_draggingPiece;
 }
 
 void PlayGroundBuilding::TouchDisable() {
@@ -109,9 +124,14 @@ void PlayGroundBuilding::TouchEnable(float) {
 
 // A step's lock belongs to this scene: a mini-game pushed over it, or the screen the child
 // leaves for, must take touches although the step has not ended yet.
+// The same holds for a drag: the finger's end goes to the mini-game, so the thing it held goes
+// back to its place now rather than hang where the finger was when the scene comes back.
 void PlayGroundBuilding::onExit() {
     if (m_touchesLocked)
         unlockTouches();
+    if (const ViewRow* row = viewRow(m_currentView); row && row->ended && dragInProgress())
+        (this->*row->ended)();
+    m_dragFinger.reset();
     Layer::onExit();
 }
 
@@ -203,43 +223,114 @@ Sprite* PlayGroundBuilding::siteDecoration(int k) const {
     return numbered(m_siteDecorations, k);
 }
 
+Sprite* PlayGroundBuilding::groundObject(int k) const {
+    return numbered(m_groundObjects, k);
+}
+
+Sprite* PlayGroundBuilding::hookLoad(int k) const {
+    return numbered(m_hookLoads, k);
+}
+
+Sprite* PlayGroundBuilding::castlePiece(int n) const {
+    return numbered(m_castlePieces, n);
+}
+
+Sprite* PlayGroundBuilding::castleShadow(int n) const {
+    return numbered(m_castleShadows, n);
+}
+
+Sprite* PlayGroundBuilding::castlePart(int n) const {
+    return numbered(m_castleParts, n);
+}
+
+Sprite* PlayGroundBuilding::groundItem(int k) const {
+    return numbered(m_groundItems, k);
+}
+
+Sprite* PlayGroundBuilding::truckPot(int k) const {
+    return numbered(m_truckPots, k);
+}
+
+Sprite* PlayGroundBuilding::sitePot(int k) const {
+    return numbered(m_sitePots, k);
+}
+
 bool PlayGroundBuilding::stepDone(int k) const {
     return k >= 1 && k <= 5 && m_stepDone[static_cast<size_t>(k - 1)];
 }
 
 // --- the patterns the views are written in -----------------------------------------------------
 
-void PlayGroundBuilding::startView(const char* backgroundImage, Node* parent) {
+namespace {
+
+// The hand's angle when it points down.
+constexpr int kPointingDown = 180;
+
+} // namespace
+
+void PlayGroundBuilding::startView(const char* backgroundImage, Node* parent, bool startSound) {
     m_background = createSprite(parent ? parent : this, backgroundImage, {512, 384}, 1, 1.15f, 0);
     // While the jigsaw is on top this scene stands still, so the start sound comes 0.5 s after
     // the puzzle pops.
-    runAction(Sequence::create({
-        DelayTime::create(jigsawDelay),
-        CallFunc::create([this] { OpenJigsaw(); }),
-        DelayTime::create(startSoundDelay),
-        CallFunc::create([] { audio().playEffect("TruckStartSound.mp3"); }),
-    }));
+    std::vector<Ref<Action>> start{DelayTime::create(jigsawDelay),
+                                   CallFunc::create([this] { OpenJigsaw(); })};
+    if (startSound) {
+        start.push_back(DelayTime::create(startSoundDelay));
+        start.push_back(CallFunc::create([] { audio().playEffect("TruckStartSound.mp3"); }));
+    }
+    runAction(Sequence::create(start));
 }
 
-PA_Trucks* PlayGroundBuilding::buildVehicle(int vehicle, Vec2 start) {
-    m_vehicleNumber = vehicle;
-    PA_Trucks* layer = m_vehicleLayers[0];
-    layer->setUpTrucks(vehicle, nullptr);
-    layer->setPosition(start);
-    return layer;
+PA_Trucks* PlayGroundBuilding::buildVehicle(int vehicle, Vec2 start, int layer) {
+    const size_t k = static_cast<size_t>(layer - 1);
+    m_vehicleNumbers[k] = vehicle;
+    PA_Trucks* vehicleLayer = m_vehicleLayers[k];
+    vehicleLayer->setUpTrucks(vehicle, nullptr);
+    vehicleLayer->setPosition(start);
+    return vehicleLayer;
 }
 
-Sprite* PlayGroundBuilding::part(int slot) const {
-    return m_vehicleLayers[0]->part(m_vehicleNumber, slot + 1);
+Sprite* PlayGroundBuilding::part(int slot, int layer) const {
+    const size_t k = static_cast<size_t>(layer - 1);
+    return m_vehicleLayers[k]->part(m_vehicleNumbers[k], slot + 1);
 }
 
-void PlayGroundBuilding::showVehicleTapHint() {
-    m_hint->TapEffect(m_vehicleLayers[0]->position() + Vec2{400, 400}, 0, 1, -1, 0);
+void PlayGroundBuilding::showVehicleTapHint(Vec2 offset) {
+    m_hint->TapEffect(m_vehicleLayers[0]->position() + offset, 0, 1, -1, 0);
 }
 
-void PlayGroundBuilding::showSlideHint(Vec2 from, Vec2 to) {
+// The upright hand hangs below its fingertip: at a place near the bottom edge it could not be
+// drawn whole with the finger on the place, so there it points down at it from above.
+void PlayGroundBuilding::showSlideHint(Vec2 from, Vec2 to, float scale, int repeat) {
     m_hint->HideHand();
-    m_hint->OneWayMove(from, to, 0, 0, 1, -1);
+    const Sprite* hand = m_hint->hand();
+    const float hangsBelow = hand->anchorPoint().y * hand->contentSize().height * scale;
+    const float windowBottom = m_hint->convertToNodeSpace({0, 0}).y + Hand_Indication::kViewMargin;
+    const int angle = to.y - hangsBelow < windowBottom ? kPointingDown : 0;
+    m_hint->OneWayMove(from, to, angle, 0, scale, repeat);
+}
+
+Vec2 PlayGroundBuilding::onLot(const Node* thing) const {
+    const Node* holder = thing->parent();
+    return holder ? convertToNodeSpace(holder->convertToWorldSpace(thing->position()))
+                  : thing->position();
+}
+
+// Placed and waiting things stay on the truck, hidden or at another mark; overlapping things
+// are drawn in the order of their z-order, then of their number, and the finger takes the one
+// on top, as the child sees it.
+int PlayGroundBuilding::frontMostUsable(std::span<Sprite* const> things, Vec2 point) {
+    int found = 0;
+    for (size_t k = 0; k < things.size(); ++k) {
+        const Sprite* thing = things[k];
+        if (!thing->isVisible() || thing->opacity() != kUsable || thing->scaleX() == 0 ||
+            !thing->boundingBox().contains(point))
+            continue;
+        if (found == 0 ||
+            thing->localZOrder() >= things[static_cast<size_t>(found - 1)]->localZOrder())
+            found = static_cast<int>(k) + 1;
+    }
+    return found;
 }
 
 bool PlayGroundBuilding::touchOnIdleVehicle() const {
@@ -248,7 +339,7 @@ bool PlayGroundBuilding::touchOnIdleVehicle() const {
 }
 
 void PlayGroundBuilding::animatePart(int slot) {
-    animateForever(part(slot), m_vehicleLayers[0]->partAnimation(m_vehicleNumber));
+    animateForever(part(slot), m_vehicleLayers[0]->partAnimation(m_vehicleNumbers[0]));
 }
 
 void PlayGroundBuilding::dustAt(Vec2 at) {
@@ -260,15 +351,15 @@ void PlayGroundBuilding::celebrate(float delay) {
     m_hint->Particle({512, 384}, delay, true);
 }
 
-void PlayGroundBuilding::spinWheels(std::initializer_list<int> slots, double period,
-                                    float degrees) {
+void PlayGroundBuilding::spinWheels(std::initializer_list<int> slots, double period, float degrees,
+                                    int layer) {
     for (int slot : slots)
-        spinForever(part(slot), period, degrees);
+        spinForever(part(slot, layer), period, degrees);
 }
 
-void PlayGroundBuilding::stopParts(std::initializer_list<int> slots) {
+void PlayGroundBuilding::stopParts(std::initializer_list<int> slots, int layer) {
     for (int slot : slots)
-        part(slot)->stopAllActions();
+        part(slot, layer)->stopAllActions();
 }
 
 Ref<Action> PlayGroundBuilding::completion(std::initializer_list<int> stoppedSlots,

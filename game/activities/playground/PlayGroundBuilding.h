@@ -14,12 +14,15 @@
 //
 // There is no touch gate: each view decides from its own marks (opacities, flags, running
 // actions) whether a touch does anything. Some steps lock every touch of the game (menu tab and
-// back key included) until their last action ends.
+// back key included) until their last action ends. The finger that picks a thing owns the drag:
+// until the thing is placed or let go, other fingers touch nothing; a thing held when a
+// mini-game covers the scene goes back to its place.
 //
 // Positions are design points in this layer's space. The layer is squeezed to 0.8 in the wide
 // layout and scaled towards the bottom edge while a banner shows. The three vehicle layers and
 // the hint layer are children at the origin, so a point of this layer is a point of theirs.
 
+#include "engine/input/Touch.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressBar.h"
@@ -28,6 +31,8 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <vector>
 
 class ExitPopup;
@@ -106,9 +111,32 @@ public:
     engine::ParticleSystem* siteParticle() const { return m_siteParticle; }
     // View 1: whether tap step k (1 to 5) has been taken; false for any other number.
     bool stepDone(int k) const;
-    // View 2: the item being dragged (0 when none) and how many are loaded.
+    // Views 2, 7 and 8: the truck's or the lot's thing being dragged (0 when none), and how
+    // many are placed (view 7: castle pieces, then the delivery truck's things).
     int pickedItem() const { return m_dragging ? m_pickedItem : 0; }
     int placedCount() const { return m_placedCount; }
+    // Views 7 and 8: play structure k (1 to 6) on the lot, the toy that goes into the sand pit,
+    // or null.
+    engine::Sprite* groundObject(int k) const;
+    engine::Sprite* pitItem() const { return m_pitItem; }
+    // View 7: load k (1 or 2) on the crane's hook; the castle puzzle's popup, which holds
+    // castle piece n (1 to 8) to drag, its outline on the castle and the part that shows there
+    // once placed (all in the popup's space), or null; the piece being dragged (0 when none);
+    // whether the puzzle is open and its pieces answer.
+    engine::Sprite* hookLoad(int k) const;
+    engine::Layer* castlePopup() const { return m_castlePopup; }
+    engine::Sprite* castlePiece(int n) const;
+    engine::Sprite* castleShadow(int n) const;
+    engine::Sprite* castlePart(int n) const;
+    int pickedPiece() const { return m_draggingPiece ? m_pickedPiece : 0; }
+    bool castleOpen() const { return m_castleOpen; }
+    // View 7: thing k (1 to 3) on the delivery truck, in the truck's layer (the third vehicle
+    // layer), or null.
+    engine::Sprite* groundItem(int k) const;
+    // View 8: flower pot k (1 to 5; 5 is the last play structure) on the delivery truck, in
+    // its layer, and its place on the lot, or null.
+    engine::Sprite* truckPot(int k) const;
+    engine::Sprite* sitePot(int k) const;
 
     // The hidden vehicle marks of views 5 and 7, which choose the mini-games' vehicles.
     int jigsawTurn = 0;
@@ -134,20 +162,31 @@ private:
     // The row of view `view`, or null outside 1 to 8.
     static const ViewRow* viewRow(int view);
 
-    void onTouch(engine::Vec2 location, void (PlayGroundBuilding::*ViewRow::*branch)());
+    void onTouch(const engine::Touch& touch, void (PlayGroundBuilding::*ViewRow::*branch)());
 
     // The patterns the views are written in.
     // The view's site picture on `parent` (the scene when null), then the start sequence: the
-    // jigsaw at 1.4 s, the start sound 0.5 s after it pops.
-    void startView(const char* backgroundImage, engine::Node* parent = nullptr);
-    // Vehicle `vehicle` on the first vehicle layer, which waits at `start`.
-    PA_Trucks* buildVehicle(int vehicle, engine::Vec2 start);
-    // Part slot `slot` of the view's vehicle (part slot + 1 of its assembly).
-    engine::Sprite* part(int slot) const;
-    // The hand tapping at the first vehicle layer's position plus (400, 400).
-    void showVehicleTapHint();
-    // The hand sliding from `from` to `to`, forever.
-    void showSlideHint(engine::Vec2 from, engine::Vec2 to);
+    // jigsaw at 1.4 s and, with `startSound`, the start sound 0.5 s after it pops.
+    void startView(const char* backgroundImage, engine::Node* parent = nullptr,
+                   bool startSound = true);
+    // Vehicle `vehicle` on vehicle layer `layer` (1 to 3), which waits at `start`.
+    PA_Trucks* buildVehicle(int vehicle, engine::Vec2 start, int layer = 1);
+    // Part slot `slot` of the vehicle built on layer `layer` (part slot + 1 of its assembly).
+    engine::Sprite* part(int slot, int layer = 1) const;
+    // The hand tapping at the first vehicle layer's position plus `offset`, a point on the
+    // vehicle's drawing.
+    void showVehicleTapHint(engine::Vec2 offset = {400, 400});
+    // The hand sliding from `from` to `to` at `scale`, `repeat` times (-1: until hidden);
+    // upright, or pointing down where the upright hand would hang out of the window at `to`.
+    void showSlideHint(engine::Vec2 from, engine::Vec2 to, float scale = 1, int repeat = -1);
+    // Where `thing` is drawn, as a point of this layer (whatever node holds it).
+    engine::Vec2 onLot(const engine::Node* thing) const;
+    // Of `things`, the number (from 1) of the front-most one that the child can see, that is
+    // usable and whose box holds `point` (in the things' parent's space); 0 when none.
+    static int frontMostUsable(std::span<engine::Sprite* const> things, engine::Vec2 point);
+    // Whether a thing is being dragged in the current view. One finger owns a drag: while it
+    // lasts, the other fingers touch nothing.
+    bool dragInProgress() const;
     // The last touch lies on the first vehicle layer, which runs no action.
     bool touchOnIdleVehicle() const;
     // Runs the vehicle's part animation forever on part slot `slot`.
@@ -155,10 +194,12 @@ private:
     // The dust at `at`, started again.
     void dustAt(engine::Vec2 at);
     void celebrate(float delay);
-    // Part slots of the view's vehicle that turn by `degrees` every `period` seconds, forever.
-    void spinWheels(std::initializer_list<int> slots, double period, float degrees = 360);
+    // Part slots of the vehicle on layer `layer` that turn by `degrees` every `period`
+    // seconds, forever.
+    void spinWheels(std::initializer_list<int> slots, double period, float degrees = 360,
+                    int layer = 1);
     // Stops every action of those part slots.
-    void stopParts(std::initializer_list<int> slots);
+    void stopParts(std::initializer_list<int> slots, int layer = 1);
     // The end of a view, as an action: stops the part slots, starts the celebration after
     // `celebrationDelay`, and 0.5 s later unlocks the next view and opens the closing mini-game
     // (OpenWashView or OpenPetrolView).
@@ -173,6 +214,8 @@ private:
     void setUPView4();
     void setUPView5();
     void setUPView6();
+    void setUPView7();
+    void setUPView8();
     void view1Began();
     void view2Began();
     void view2Moved();
@@ -191,10 +234,29 @@ private:
     // The delivery truck drives on by (950, 0) over 5 s with turning wheels, then `arrived`.
     void view6DriveOn(float wait, std::function<void()> arrived);
     void ShowHintV2(int kind);
+    void view7Began();
+    void view7Moved();
+    void view7Ended();
+    bool view7Crane();
+    // The crane sets `load` from its hook down where `structure` stands.
+    void view7SetDown(engine::Sprite* load, engine::Sprite* structure);
+    void view7OpenCastle();
+    void view7Tipper();
+    void view7PlacePiece();
+    void view7PlaceItem();
+    // The next castle piece to place, from where it waits to its outline.
+    void castleHint();
+    void view8Began();
+    void view8Moved();
+    void view8Ended();
+    void ShowHintV8(int kind);
+    // The finished lawn under views 7 and 8: the lawn, the path and the ten decorations.
+    void addFinishedLawn();
     void view1Drive(float wait, engine::Vec2 by, float seconds, std::function<void()> arrived);
 
     int m_currentView = 0;
-    int m_vehicleNumber = 0;
+    // The vehicle built on each vehicle layer by buildVehicle.
+    std::array<int, 3> m_vehicleNumbers{};
     bool m_touchesLocked = false;
     engine::Sprite* m_background = nullptr;
     engine::Sprite* m_menuTab = nullptr;
@@ -232,4 +294,19 @@ private:
     bool m_rollsDelivered = false;
     std::array<engine::Sprite*, 10> m_truckDecorations{};
     std::array<engine::Sprite*, 10> m_siteDecorations{};
+    std::array<engine::Sprite*, 6> m_groundObjects{};
+    engine::Sprite* m_pitItem = nullptr;
+    std::array<engine::Sprite*, 2> m_hookLoads{};
+    engine::Layer* m_castlePopup = nullptr;
+    std::array<engine::Sprite*, 8> m_castleShadows{};
+    std::array<engine::Sprite*, 8> m_castleParts{};
+    std::array<engine::Sprite*, 8> m_castlePieces{};
+    bool m_draggingPiece = false;
+    int m_pickedPiece = 0;
+    bool m_castleOpen = false;
+    std::array<engine::Sprite*, 3> m_groundItems{};
+    std::array<engine::Sprite*, 5> m_truckPots{};
+    std::array<engine::Sprite*, 5> m_sitePots{};
+    // The finger that holds the drag in progress.
+    std::optional<int> m_dragFinger;
 };

@@ -13,6 +13,7 @@ const std::array<PlayGroundBuilding::ViewRow, PlayGroundBuilding::kViews>
     /* 4 */ {&PlayGroundBuilding::setUPView4, &PlayGroundBuilding::view4Began},
     /* 5 */ {&PlayGroundBuilding::setUPView5, &PlayGroundBuilding::view5Began},
     /* 6 */ {&PlayGroundBuilding::setUPView6, &PlayGroundBuilding::view6Began, &PlayGroundBuilding::view6Moved, &PlayGroundBuilding::view6Ended},
-    /* 7 and 8: not part of this build yet */
+    /* 7 */ {&PlayGroundBuilding::setUPView7, &PlayGroundBuilding::view7Began, &PlayGroundBuilding::view7Moved, &PlayGroundBuilding::view7Ended},
+    /* 8 */ {&PlayGroundBuilding::setUPView8, &PlayGroundBuilding::view8Began, &PlayGroundBuilding::view8Moved, &PlayGroundBuilding::view8Ended},
 }};
 // clang-format on

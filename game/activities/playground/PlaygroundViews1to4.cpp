@@ -42,13 +42,38 @@ void fellTree(Sprite* tree, std::function<void()> fallen) {
 }
 
 // View 2: where the child drops the rubble, in scene space, and where it lands on the truck's
-// bed, in the vehicle layer's space.
+// bed, in the vehicle layer's space. The hand leads to the truck's body just over the drop
+// area, as low as the whole hand stays inside the window; a piece held there touches the area.
 const Rect kTruckBed{496, 144, 50, 50};
+constexpr Vec2 kBedHint{521, 202};
 constexpr Vec2 kLoadedAt{426, 528};
 
+// A thing on the old lot: its image and place, and where on it the hand takes it, from its
+// place: the things stand on their foot line just below their image's middle, the fallen trees
+// lie leftwards from their foot.
 struct SiteItem {
     const char* image;
     Vec2 at;
+    Vec2 grip;
+};
+// The old dustbin stands in the same place in both views, clear of the truck.
+constexpr Vec2 kDustbinAt{604, 354};
+
+// View 3: the grass strip starts so that its cut edge meets the bulldozer's blade as both stop;
+// the hand taps the bulldozer's body. View 4: the hand taps the digger's cab; the dust rises
+// where its bucket scoops at each stop, on the ground in front of its blade.
+constexpr Vec2 kGrassStripAt{926, 288};
+constexpr Vec2 kDozerBody{620, 300};
+constexpr Vec2 kDiggerCab{380, 340};
+constexpr Vec2 kDigDust[] = {{650, 150}, {400, 100}};
+
+// View 2's rubble, each where view 1 left it. The hand takes each piece where no
+// higher-numbered one lies over it: tree 1 by its crown, left of tree 2, and tree 2 by its
+// trunk, right of wall 1.
+constexpr SiteItem kRubble[] = {
+    {"PG_HouseBroken.png", {506, 512}, {0, 40}}, {"PG_Tree1.png", {288, 290}, {-210, 0}},
+    {"PG_Tree2.png", {470, 306}, {-30, 0}},      {"PG_Wallbroken1.png", {308, 274}, {0, 24}},
+    {"PG_Wallbroken1.png", {880, 266}, {0, 24}}, {"PG_Dustbin.png", kDustbinAt, {0, 26}},
 };
 
 } // namespace
@@ -62,8 +87,9 @@ void PlayGroundBuilding::setUPView1() {
     startView("PG_BG1.png", m_viewLayer);
 
     const SiteItem items[] = {
-        {"PG_House.png", {506, 512}}, {"PG_Tree1.png", {288, 290}}, {"PG_Tree2.png", {470, 306}},
-        {"PG_Wall1.png", {308, 274}}, {"PG_Wall2.png", {880, 266}}, {"PG_Dustbin.png", {458, 224}},
+        {"PG_House.png", {506, 512}, {}}, {"PG_Tree1.png", {288, 290}, {}},
+        {"PG_Tree2.png", {470, 306}, {}}, {"PG_Wall1.png", {308, 274}, {}},
+        {"PG_Wall2.png", {880, 266}, {}}, {"PG_Dustbin.png", kDustbinAt, {}},
     };
     for (size_t k = 0; k < m_siteItems.size(); ++k)
         m_siteItems[k] = createSprite(this, items[k].image, items[k].at, 1, 1, 0);
@@ -201,15 +227,10 @@ void PlayGroundBuilding::view1Began() {
 
 void PlayGroundBuilding::setUPView2() {
     startView("PG_BG1.png");
-    const SiteItem items[] = {
-        {"PG_HouseBroken.png", {506, 512}}, {"PG_Tree1.png", {288, 290}},
-        {"PG_Tree2.png", {470, 306}},       {"PG_Wallbroken1.png", {308, 274}},
-        {"PG_Wallbroken1.png", {880, 266}}, {"PG_Dustbin.png", {604, 354}},
-    };
     for (size_t k = 0; k < m_siteItems.size(); ++k) {
-        m_siteItems[k] =
-            createSprite(this, items[k].image, items[k].at, 1, 1, static_cast<int>(k) + 1);
-        m_itemHomes[k] = items[k].at;
+        const SiteItem& item = kRubble[k];
+        m_siteItems[k] = createSprite(this, item.image, item.at, 1, 1, static_cast<int>(k) + 1);
+        m_itemHomes[k] = item.at;
     }
     for (int tree : {2, 3}) {
         siteItem(tree)->setRotation(-90);
@@ -231,9 +252,9 @@ void PlayGroundBuilding::setUPView2() {
 void PlayGroundBuilding::ShowHintV2(int kind) {
     if (kind != 1)
         return;
-    for (Sprite* item : m_siteItems) {
-        if (item->opacity() == kUsable) {
-            showSlideHint(item->position(), kTruckBed.origin);
+    for (size_t k = 0; k < m_siteItems.size(); ++k) {
+        if (m_siteItems[k]->opacity() == kUsable) {
+            showSlideHint(m_siteItems[k]->position() + kRubble[k].grip, kBedHint);
             return;
         }
     }
@@ -298,7 +319,7 @@ void PlayGroundBuilding::view2Ended() {
 void PlayGroundBuilding::setUPView3() {
     startView("PG_BG2.png");
     PA_Trucks* layer1 = buildVehicle(3, {-684, -2});
-    m_grassStrip = createSprite(this, "HSV_BGGrass.png", {732, 288}, 1, 1.15f, 20);
+    m_grassStrip = createSprite(this, "HSV_BGGrass.png", kGrassStripAt, 1, 1.15f, 20);
     m_grassPile = createSprite(m_grassStrip, "PG_GrassMove.png", {-16, 302}, 1, 1, 0);
 
     layer1->runAction(Sequence::create({
@@ -310,7 +331,7 @@ void PlayGroundBuilding::setUPView3() {
             if (m_vehicleLayers[0]->opacity() != kUsable)
                 return;
             stopParts({3, 4});
-            showVehicleTapHint();
+            showVehicleTapHint(kDozerBody);
         }),
     }));
     m_grassStrip->runAction(
@@ -346,7 +367,7 @@ void PlayGroundBuilding::setUPView4() {
         MoveBy::create(3, {650, 0}),
         CallFunc::create([this] {
             part(7)->stopAllActions();
-            showVehicleTapHint();
+            showVehicleTapHint(kDiggerCab);
         }),
     }));
     const Vec2 places[] = {{490, 196}, {1024, 232}};
@@ -369,7 +390,7 @@ void PlayGroundBuilding::view4Began() {
     m_hint->HideHand();
     digger->setOpacity(kRetired);
     TapSound();
-    m_siteParticle->setPosition(first ? Vec2{890, 292} : Vec2{640, 106});
+    m_siteParticle->setPosition(kDigDust[first ? 0 : 1]);
     part(4)->runAction(Sequence::create({
         RotateTo::create(1, first ? -55 : -65),
         CallFunc::create([this] { m_siteParticle->resetSystem(); }),
@@ -389,7 +410,7 @@ void PlayGroundBuilding::view4Began() {
             }
             digger->setOpacity(kSecondStage);
             part(7)->stopAllActions();
-            showVehicleTapHint();
+            showVehicleTapHint(kDiggerCab);
         }),
     }));
 }

@@ -49,7 +49,19 @@ constexpr const char* kCoatImages[] = {"PlayGround_RoadImg2.png", "PlayGround_Ro
 constexpr Vec2 kTruckParked{-900, -130};
 constexpr Vec2 kTruckDriveOn{950, 0};
 constexpr Vec2 kRollHomes[] = {{324, 436}, {486, 434}, {420, 438}};
-constexpr Vec2 kRollSites[] = {{178, 534}, {130, 352}, {110, 120}};
+// The third place is raised from y 120, where the hand leading to it would hang below the
+// window.
+constexpr Vec2 kRollSites[] = {{178, 534}, {130, 352}, {110, 242}};
+// The rolls, and the decorations on the truck, are shrunk evenly, so their hit boxes are as wide
+// as they look.
+constexpr float kRollScale = 0.6f;
+constexpr float kDecorationScale = 0.7f;
+// Where the hand leads a roll or a decoration, from the middle of its place: a roll takes its
+// place when the child holds it 38 to 127 points below it, a decoration within 40 points of its
+// height and up to 130 to its right (the truck parked at (50, -130)); both ends are on the
+// place's drawing.
+constexpr Vec2 kRollLetGo{0, -40};
+constexpr Vec2 kDecorationLetGo{20, 0};
 struct Decoration {
     const char* image;
     Vec2 home;
@@ -264,9 +276,11 @@ void PlayGroundBuilding::setUPView6() {
     m_finishedRoad = createSprite(this, "PlayGround_RoadImg6.png", kPathAt, 1, 1, 0);
 
     for (size_t k = 0; k < m_truckRolls.size(); ++k) {
-        m_truckRolls[k] = createSprite(truck, "PG_GrassRoll.png", kRollHomes[k], 1, 0.6f, -1);
+        m_truckRolls[k] =
+            createSprite(truck, "PG_GrassRoll.png", kRollHomes[k], kRollScale, kRollScale, -1);
         m_truckRolls[k]->setOpacity(kRetired);
-        m_siteRolls[k] = createSprite(this, "PG_GrassRoll.png", kRollSites[k], 1, 0.6f, 0);
+        m_siteRolls[k] =
+            createSprite(this, "PG_GrassRoll.png", kRollSites[k], kRollScale, kRollScale, 0);
         m_siteRolls[k]->setVisible(false);
     }
     truckRoll(1)->setOpacity(kUsable);
@@ -275,8 +289,8 @@ void PlayGroundBuilding::setUPView6() {
         m_siteDecorations[k] =
             createSprite(this, kDecorations[k].image, kDecorations[k].site, 1, 1, 0);
         m_siteDecorations[k]->setVisible(false);
-        m_truckDecorations[k] =
-            createSprite(truck, kDecorations[k].image, kDecorations[k].home, 1, 0.7f, -1);
+        m_truckDecorations[k] = createSprite(truck, kDecorations[k].image, kDecorations[k].home,
+                                             kDecorationScale, kDecorationScale, -1);
         m_truckDecorations[k]->setOpacity(kRetired);
         m_truckDecorations[k]->setVisible(false);
     }
@@ -300,10 +314,10 @@ void PlayGroundBuilding::view6DriveOn(float wait, std::function<void()> arrived)
 }
 
 void PlayGroundBuilding::ShowHintV6(int kind) {
-    // The truck's things are hinted from their place in the truck's layer, taken as a point of
-    // the hint layer, as the child sees them on the parked truck.
-    auto slideFromTruck = [this](const Sprite* onTruck, const Sprite* site) {
-        showSlideHint(onTruck->position() - Vec2{0, 80}, site->position());
+    // The hand starts on the thing where it rides on the truck, and slides to its place.
+    auto slideFromTruck = [this](const Sprite* onTruck, const Sprite* site, Vec2 letGo) {
+        const Vec2 onScreen = onTruck->parent()->convertToWorldSpace(onTruck->position());
+        showSlideHint(m_hint->convertToNodeSpace(onScreen), site->position() + letGo);
     };
     if (kind == 1) {
         // Any roll fits any free place: from the roll on the truck to the first free place.
@@ -313,7 +327,7 @@ void PlayGroundBuilding::ShowHintV6(int kind) {
                 roll = candidate;
         for (const Sprite* site : m_siteRolls) {
             if (roll && !site->isVisible()) {
-                slideFromTruck(roll, site);
+                slideFromTruck(roll, site, kRollLetGo);
                 return;
             }
         }
@@ -322,7 +336,7 @@ void PlayGroundBuilding::ShowHintV6(int kind) {
     } else if (kind == 3) {
         for (size_t k = 0; k < m_truckDecorations.size(); ++k) {
             if (!m_siteDecorations[k]->isVisible() && m_truckDecorations[k]->isVisible()) {
-                slideFromTruck(m_truckDecorations[k], m_siteDecorations[k]);
+                slideFromTruck(m_truckDecorations[k], m_siteDecorations[k], kDecorationLetGo);
                 return;
             }
         }

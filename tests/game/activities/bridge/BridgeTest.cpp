@@ -676,23 +676,36 @@ protected:
     Vec2 pier() const { return onScreen(bridge->plasteredBeam()); }
 };
 
-TEST_F(BeamTest, ABeamDroppedAwayGoesBackToTheTipperAndASecondTapPicksItUpAfresh) {
+TEST_F(BeamTest, ABeamDroppedAwayGoesBackToTheTipperAndOnlyTheFingerThatTookItCarriesIt) {
     drag(onScreen(tipper()), {300, 700});
     EXPECT_TRUE(playedAny("Panel Exit.mp3"));
     advance(0.7);
     EXPECT_TRUE(bridge->carriedBeam()->isVisible()) << "back on the tipper";
     EXPECT_EQ(bridge->flyingBeam()->position(), kParkedOffScreen);
     EXPECT_FALSE(bridge->beamSlot()->isVisible());
-    // During a drag a new touch on the tipper takes the beam up where that finger is.
+    // During a drag a second finger on the tipper neither takes the beam nor moves it, and
+    // lifting it drops nothing: the first finger lays the beam.
     touchDown(onScreen(tipper()));
     frames(1);
     touchMove({300, 700});
     frames(1);
+    const Vec2 carried = bridge->flyingBeam()->position();
     touchDown(onScreen(tipper()), 1);
     frames(1);
-    EXPECT_EQ(bridge->flyingBeam()->position(),
-              bridge->worldLayer()->convertToNodeSpace(onScreen(tipper())));
+    touchMove(pier(), 1);
+    frames(1);
+    EXPECT_EQ(bridge->flyingBeam()->position(), carried);
+    touchUp(pier(), 1);
+    frames(1);
     EXPECT_EQ(bridge->flyingBeam()->tag(), Bridge::kDragging);
+    EXPECT_EQ(
+        std::count_if(sounds->entries().begin(), sounds->entries().end(),
+                      [](const AudioLogEntry& entry) { return entry.file == "Panel Exit.mp3"; }),
+        1)
+        << "only the first drop";
+    touchMove(pier());
+    frames(1);
+    EXPECT_TRUE(bridge->beamSlot()->isVisible()) << "laid by the first finger";
 }
 
 TEST_F(BeamTest, TheBeamIsLaidOnceWhateverIsTappedThenFuelJigsawAndMixerFollow) {

@@ -17,8 +17,85 @@ namespace {
 
 using namespace engine;
 
+// Where each drag view's items go, as the site is laid out: the item, the target it snaps on
+// (plus an offset), within how many points, the targets it shows, and whether a small burst
+// marks the snap at once.
+struct DragCase {
+    int item;
+    size_t target;
+    float radius;
+    std::vector<size_t> shown;
+    Vec2 offset{};
+    bool burst = true;
+};
+struct DragViewCase {
+    int view;
+    bool ordered;
+    std::vector<DragCase> items; // in the order a child places them
+    // The picture that follows the finger when it is not the item's own (the item then stays
+    // on the truck).
+    const char* proxyImage = nullptr;
+    double lastSnapToEnd = 1; // seconds from the last snap (or the final tap) to completion
+    bool finalTap = false;    // a tap on the hand after the last snap
+};
+const DragViewCase kDragViews[] = {
+    {9, false, {{1, 0, 80, {0, 4}}, {2, 0, 80, {1, 3}}}},
+    {11, true, {{3, 1, 80, {1}}, {2, 2, 80, {2}}, {1, 3, 150, {3}}}},
+    {13,
+     true,
+     {{6, 5, 150, {5}},
+      {5, 7, 120, {7, 6}},
+      {4, 8, 120, {8}},
+      {3, 9, 120, {9}},
+      {2, 10, 150, {10}},
+      {1, 11, 100, {11}}}},
+    {14, false, {{2, 1, 100, {}, {}, false}}, "HSV_TruckObject10.png", 10},
+    {15,
+     true,
+     {{8, 10, 80, {10}, {}, false},
+      {7, 3, 100, {3}, {-400, 0}},
+      {6, 6, 150, {6}},
+      {5, 7, 80, {7}},
+      {4, 4, 80, {4}},
+      {3, 5, 80, {5}},
+      {2, 8, 80, {8}},
+      {1, 9, 80, {9}}}},
+    {16,
+     true,
+     {{5, 10, 80, {10}},
+      {4, 11, 100, {11}},
+      {3, 12, 100, {12}},
+      {2, 13, 100, {13}},
+      {1, 14, 80, {14}}},
+     nullptr,
+     1,
+     true},
+};
+
+// The pack's pictures, and for a house picture that is not drawn yet a stand-in of 80 x 60, so
+// that a finger can land on the part it shows.
+class PicturesOrStandIns : public ImageSizeProvider {
+public:
+    explicit PicturesOrStandIns(std::shared_ptr<ImageSizeProvider> pack)
+        : m_pack(std::move(pack)) {}
+    std::optional<Size> imageSize(const std::string& image) override {
+        if (std::optional<Size> size = m_pack->imageSize(image))
+            return size;
+        if (image.rfind("HSV_", 0) == 0)
+            return Size{80, 60};
+        return std::nullopt;
+    }
+
+private:
+    std::shared_ptr<ImageSizeProvider> m_pack;
+};
+
 class HouseTest : public game_testing::ActivityTest<Homestead> {
 protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        setImageSizeProvider(std::make_shared<PicturesOrStandIns>(textures));
+    }
     // Opens house view `view`, as the sub-level screen does.
     Homestead* open(int view) {
         WhichSubCatagory = 1;
@@ -41,6 +118,95 @@ protected:
     int progress() { return store().getInt("BuildGameView1"); }
     Sprite* part(int vehicle, int slot) const { return house->vehicles()->part(vehicle, slot + 1); }
 
+    // --- the drag views ---
+    Sprite* truckItem(int item) const { return house->truckItems()[static_cast<size_t>(item - 1)]; }
+    // A point of the house layer where a finger touches, and back.
+    Vec2 onScreenFromHouse(Vec2 housePoint) const { return house->convertToWorldSpace(housePoint); }
+    Vec2 inHouse(Vec2 screenPoint) const { return house->convertToNodeSpace(screenPoint); }
+    // Opens a drag view and waits until its truck has arrived and the first hint shows.
+    void openDragView(int view) {
+        store().setInt("BuildGameView1", view);
+        open(view);
+        skipJigsaw();
+        waitForHint();
+        ASSERT_NE(house->dueItem(), 0);
+    }
+    // A point on truck item `item` where a child touches to get this item and no other, in
+    // screen points: in a view of any order, off the items tested before it.
+    Vec2 pointOnItem(int item) const {
+        const Sprite* sprite = truckItem(item);
+        const auto view =
+            std::find_if(std::begin(kDragViews), std::end(kDragViews),
+                         [&](const DragViewCase& v) { return v.view == house->currentView(); });
+        if (view == std::end(kDragViews) || view->ordered)
+            return onScreen(sprite);
+        const Rect box = sprite->boundingBox();
+        for (float fy : {0.5f, 0.9f, 0.1f, 0.97f, 0.03f})
+            for (float fx : {0.5f, 0.2f, 0.8f}) {
+                const Vec2 local{box.minX() + box.size.width * fx,
+                                 box.minY() + box.size.height * fy};
+                const Vec2 at = sprite->parent()->convertToWorldSpace(local);
+                bool onAnother = false;
+                for (int other = 1; other < item; ++other) {
+                    const Sprite* o = truckItem(other);
+                    onAnother = onAnother ||
+                                (o->isVisible() && o->opacity() == Homestead::kUsable &&
+                                 o->boundingBox().contains(o->parent()->convertToNodeSpace(at)));
+                }
+                if (!onAnother)
+                    return at;
+            }
+        ADD_FAILURE() << "item " << item << " is covered by the items before it";
+        return onScreen(sprite);
+    }
+    // Picks `item` with `finger` and moves it towards where it snaps, to `short_` points
+    // before that point (in the house layer's points); lifts the finger when `lift`.
+    void dragTowardsSnap(int item, float stopShort, int finger = 0, bool lift = true) {
+        const Vec2 from = inHouse(pointOnItem(item));
+        const Vec2 snapAt = house->snapPoint(item);
+        const Vec2 along = snapAt - from;
+        const Vec2 to = snapAt - along * (stopShort / along.length());
+        touchDown(onScreenFromHouse(from), finger);
+        for (int i = 1; i <= 20; ++i) {
+            frames(1);
+            touchMove(onScreenFromHouse(from + (to - from) * (static_cast<float>(i) / 20)), finger);
+        }
+        frames(1);
+        if (lift)
+            touchUp(onScreenFromHouse(to), finger);
+    }
+    // Where the sliding hand starts and where its slide ends, in the house layer's points: it
+    // is read now, at the start of a slide, and 1.2 s later, while it fades where it ended.
+    struct Slide {
+        Vec2 from;
+        Vec2 to;
+    };
+    Slide followSlide() {
+        const Sprite* hand = house->hint()->hand();
+        Slide slide;
+        slide.from = inHouse(hand->parent()->convertToWorldSpace(hand->position()));
+        advance(1.2);
+        slide.to = inHouse(hand->parent()->convertToWorldSpace(hand->position()));
+        return slide;
+    }
+    // Places the item that is due, as a child who follows the hand; then waits for the next
+    // hint when `thenWait`.
+    void placeDueItem(bool thenWait = true) {
+        const int item = house->dueItem();
+        ASSERT_NE(item, 0);
+        dragTowardsSnap(item, house->snapRadius(item) - 4);
+        ASSERT_EQ(house->pickedItem(), 0);
+        if (thenWait)
+            waitForHint();
+    }
+    // The hand's fingertip, in the house layer's points.
+    Vec2 fingertip() const {
+        const Sprite* hand = house->hint()->hand();
+        return inHouse(hand->parent()->convertToWorldSpace(hand->position()));
+    }
+    bool handSlidesOnce() const { return house->hint()->hand()->numberOfRunningActions() == 1; }
+    bool parked(const Sprite* proxy) const { return proxy->position() == kParkedOffScreen; }
+
     Homestead* house = nullptr;
 };
 
@@ -62,17 +228,6 @@ TEST_F(HouseTest, AViewOutsideTheHouseBuildsOnlyTheFrameAndStillPushesTheJigsaw)
         EXPECT_NE(screen<JigsawView>(), nullptr);
         restartDirector();
     }
-}
-
-// A house view that this build cannot play yet is not opened at all: the menus then keep the
-// child on the sub-level screen instead of a scene with nothing to do.
-TEST_F(HouseTest, AViewNotBuiltYetHasNoScene) {
-    for (int view : {9, 16}) {
-        HSV_WhichView = view;
-        EXPECT_EQ(Homestead::createScene(), nullptr) << view;
-    }
-    HSV_WhichView = 8;
-    EXPECT_NE(Homestead::createScene(), nullptr);
 }
 
 TEST_F(HouseTest, TheMenuTabOpensThePopupWhileAStepsGateRunsAndTheBackKeyTogglesIt) {
@@ -155,7 +310,7 @@ TEST_F(HouseTest, TheHandIsDrawnOnThePartItPointsAtInsideTheWindow) {
     for (const Case& c :
          {Case{1, 1, 5, {}, 0}, Case{2, 2, 6, {}, 0}, Case{3, 3, 2, {100, -80}, 50},
           Case{4, 4, 6, {}, 0}, Case{5, 16, 3, {-150, 50}, 20}, Case{6, 6, 6, {0, -20}, 0},
-          Case{7, 7, 7, {0, -100}, 0}, Case{8, 8, 5, {}, 0}}) {
+          Case{7, 7, 7, {0, -100}, 0}, Case{8, 8, 5, {}, 0}, Case{10, 10, 6, {}, 0}}) {
         SCOPED_TRACE(c.view);
         open(c.view);
         skipJigsaw();
@@ -198,7 +353,8 @@ TEST_F(HouseTest, EachViewUnlocksTheNextAndSendsItsVehicleToItsMiniGame) {
     for (const Case& c :
          {Case{1, 1, 4, 3 + 2 + 1, true}, Case{2, 2, 1, 4 + 1, false}, Case{3, 3, 1, 25 + 1, true},
           Case{4, 4, 1, 10 + 1, false}, Case{5, 16, 1, 10 + 1, false}, Case{6, 6, 1, 6 + 1, false},
-          Case{7, 7, 8, 4 + 1, true}, Case{8, 8, 8, 2 + 1, false}}) {
+          Case{7, 7, 8, 4 + 1, true}, Case{8, 8, 8, 2 + 1, false}, Case{10, 10, 1, 8 + 1, false},
+          Case{12, 11, 1, 1 + 1, true}}) {
         SCOPED_TRACE(c.view);
         store().setInt("BuildGameView1", c.view);
         open(c.view);
@@ -512,6 +668,380 @@ TEST_F(HouseTest, View8ThePileIsHiddenAtTheBottomAndShownAgainWithTheNextHint) {
     }
     EXPECT_EQ(pile->position(), rest);
     EXPECT_FALSE(house->targets()[2]->isVisible());
+}
+
+// --- views 9 to 12 -------------------------------------------------------------------------
+
+// The mixer pours for 8 s: the concrete runs and the pillar fills in while its sound loops,
+// and both stop as the view completes.
+TEST_F(HouseTest, View10TheMixerPoursThePillarForEightSeconds) {
+    open(10);
+    for (int hidden : {7, 8})
+        EXPECT_FALSE(part(10, hidden)->isVisible()) << hidden;
+    skipJigsaw();
+    waitForHint();
+    const Sprite* pillar = house->targets()[3];
+    EXPECT_EQ(pillar->opacity(), 0);
+    EXPECT_FALSE(house->siteParticle()->isActive());
+    tapHand();
+    const double tapped = director().gameTime();
+    struct Moment {
+        double at; // seconds after the tap
+        bool pouring;
+        int opacity; // the pillar's, give or take 3
+        bool complete;
+    };
+    for (const Moment& m : {Moment{0.1, true, 3, false}, Moment{4.0, true, 128, false},
+                            Moment{7.9, true, 252, false}, Moment{8.1, false, 255, true}}) {
+        advance(tapped + m.at - director().gameTime());
+        EXPECT_EQ(house->siteParticle()->isActive(), m.pouring) << m.at << " s";
+        EXPECT_EQ(sounds->isEffectPlaying("h10_concrete_mixer_action_2.mp3"), m.pouring)
+            << m.at << " s";
+        EXPECT_NEAR(pillar->opacity(), m.opacity, 3) << m.at << " s";
+        EXPECT_EQ(progress() == 11, m.complete) << m.at << " s";
+        EXPECT_EQ(house->touchGateRunning(), !m.complete) << m.at << " s";
+    }
+}
+
+// The crane truck drives in for 15 s with the roof on its hook; the tap swaps the hooked
+// roof for the roof on the house at once.
+TEST_F(HouseTest, View12TheRoofGoesFromTheHookOntoTheHouseAtTheTap) {
+    store().setInt("BuildGameView1", 12);
+    open(12);
+    skipJigsaw();
+    advance(14.5 - director().gameTime());
+    EXPECT_FALSE(hintShown()) << "still driving in";
+    waitForHint();
+    EXPECT_NEAR(director().gameTime(), 15, 0.1);
+    Sprite* hooked = house->truckItems()[0];
+    Sprite* roof = house->targets()[3];
+    EXPECT_TRUE(hooked->isVisible());
+    EXPECT_FALSE(roof->isVisible());
+    tapHand();
+    EXPECT_FALSE(hooked->isVisible());
+    EXPECT_TRUE(roof->isVisible());
+    EXPECT_TRUE(house->touchGateRunning());
+    advance(1.05);
+    EXPECT_EQ(progress(), 13);
+}
+
+// --- the drag steps ------------------------------------------------------------------------
+
+// For every item of every drag view, in the order a child places them: an item that is not
+// due does not pick; let go short of its place it goes back onto the truck and the hand shows
+// the way from it again; moved inside its radius it snaps on its target.
+TEST_F(HouseTest, EachDragItemSnapsInsideItsRadiusAndGoesBackFromOutside) {
+    for (const DragViewCase& v : kDragViews) {
+        SCOPED_TRACE(v.view);
+        openDragView(v.view);
+        for (size_t k = 0; k < v.items.size(); ++k) {
+            const DragCase& c = v.items[k];
+            SCOPED_TRACE(c.item);
+            ASSERT_EQ(house->dueItem(), c.item);
+            EXPECT_EQ(house->snapPoint(c.item), house->targets()[c.target]->position() + c.offset);
+            const int stepsBefore = house->stepCount();
+            if (v.ordered)
+                for (size_t later = k + 1; later < v.items.size(); ++later) {
+                    const int notDue = v.items[later].item;
+                    const Vec2 at = onScreen(truckItem(notDue));
+                    touchDown(at);
+                    EXPECT_NE(house->pickedItem(), notDue) << "item " << notDue << " is not due";
+                    touchUp(at);
+                    EXPECT_TRUE(truckItem(notDue)->isVisible());
+                }
+
+            dragTowardsSnap(c.item, c.radius + 4, 0, false);
+            EXPECT_EQ(house->pickedItem(), c.item);
+            EXPECT_EQ(truckItem(c.item)->isVisible(), v.proxyImage != nullptr)
+                << "in the child's hand";
+            EXPECT_EQ(house->dragProxy()->image(),
+                      v.proxyImage ? v.proxyImage : truckItem(c.item)->image());
+            EXPECT_FALSE(parked(house->dragProxy()));
+            touchUp(onScreen(house->dragProxy()));
+            EXPECT_EQ(house->pickedItem(), 0);
+            EXPECT_TRUE(truckItem(c.item)->isVisible()) << "back on the truck";
+            EXPECT_TRUE(parked(house->dragProxy()));
+            EXPECT_TRUE(hintShown()) << "the drop hint";
+            EXPECT_EQ(house->stepCount(), stepsBefore);
+            for (size_t shown : c.shown)
+                EXPECT_FALSE(house->targets()[shown]->isVisible()) << shown;
+
+            dragTowardsSnap(c.item, c.radius - 4);
+            EXPECT_EQ(house->pickedItem(), 0);
+            EXPECT_EQ(truckItem(c.item)->isVisible(), v.proxyImage != nullptr) << "placed";
+            EXPECT_EQ(truckItem(c.item)->opacity(), Homestead::kRetired);
+            EXPECT_EQ(house->stepCount(), stepsBefore - (v.ordered ? 1 : 0));
+            for (size_t shown : c.shown)
+                EXPECT_TRUE(house->targets()[shown]->isVisible()) << shown;
+            if (c.burst) {
+                EXPECT_TRUE(parked(house->dragProxy()));
+                EXPECT_TRUE(sounds->isEffectPlaying("tool_particle.mp3")) << "the small burst";
+            }
+            if (v.ordered && k + 1 < v.items.size())
+                waitForHint();
+        }
+        if (v.finalTap) {
+            waitForHint();
+            tapHand();
+        }
+        advance(v.lastSnapToEnd - 0.1);
+        EXPECT_EQ(progress(), v.view);
+        advance(0.2);
+        EXPECT_EQ(progress(), v.view + 1);
+        advance(1);
+        EXPECT_NE(screen<PetrolView>(), nullptr) << "the delivery truck goes to the fuel station";
+        EXPECT_EQ(WhichTruck, 9);
+        restartDirector();
+    }
+}
+
+// While one finger holds an item, another finger picks, moves and drops nothing; the first
+// finger still places its item. A touch the system cancels lets the item go back.
+TEST_F(HouseTest, OneFingerOwnsADragAndACancelledTouchLetsGo) {
+    openDragView(9);
+    const Vec2 first = pointOnItem(1);
+    touchDown(first, 1);
+    ASSERT_EQ(house->pickedItem(), 1);
+    const Vec2 proxyAt = house->dragProxy()->position();
+
+    const Vec2 second = pointOnItem(2);
+    director().handleTouch(TouchPhase::Began, Touch(2, second));
+    EXPECT_EQ(house->pickedItem(), 1) << "a second finger picks nothing";
+    EXPECT_TRUE(truckItem(2)->isVisible());
+    const Vec2 target = onScreenFromHouse(house->snapPoint(2));
+    director().handleTouch(TouchPhase::Moved, Touch(2, target, second, second));
+    EXPECT_EQ(house->dragProxy()->position(), proxyAt) << "nor moves the first finger's item";
+    EXPECT_FALSE(house->targets()[1]->isVisible());
+    director().handleTouch(TouchPhase::Ended, Touch(2, target, target, second));
+    EXPECT_EQ(house->pickedItem(), 1) << "nor drops it";
+    EXPECT_FALSE(truckItem(1)->isVisible());
+
+    director().handleTouch(TouchPhase::Moved,
+                           Touch(1, onScreenFromHouse(house->snapPoint(1)), first, first));
+    EXPECT_EQ(house->pickedItem(), 0);
+    EXPECT_TRUE(house->targets()[0]->isVisible()) << "the first finger placed the formwork";
+    EXPECT_TRUE(house->targets()[4]->isVisible());
+
+    const Vec2 steel = pointOnItem(2);
+    touchDown(steel, 3);
+    ASSERT_EQ(house->pickedItem(), 2);
+    director().handleTouch(TouchPhase::Cancelled, Touch(3, steel + Vec2{40, 0}, steel, steel));
+    EXPECT_EQ(house->pickedItem(), 0);
+    EXPECT_TRUE(truckItem(2)->isVisible()) << "back on the truck";
+    EXPECT_TRUE(parked(house->dragProxy()));
+    EXPECT_TRUE(hintShown());
+    dragTowardsSnap(2, 40);
+    EXPECT_TRUE(house->targets()[1]->isVisible()) << "and it can be picked again";
+}
+
+// Once the last item is placed the view takes no step, while the menu tab still works.
+TEST_F(HouseTest, NoDragStepAfterTheViewsLastStep) {
+    openDragView(9);
+    dragTowardsSnap(2, 40);
+    ASSERT_TRUE(house->viewFinished());
+    for (double wait : {0.0, 0.2, 0.2}) { // the last after viewComplete
+        advance(wait);
+        dragTowardsSnap(1, 40);
+        EXPECT_TRUE(truckItem(1)->isVisible()) << wait;
+        EXPECT_FALSE(house->targets()[0]->isVisible()) << wait;
+        EXPECT_EQ(house->pickedItem(), 0);
+        EXPECT_EQ(house->dueItem(), 0);
+    }
+    EXPECT_EQ(progress(), 10) << "the last try came after the completion";
+    tapMenu();
+    advance(0.3);
+    EXPECT_TRUE(house->popup()->isOpen());
+}
+
+// The items show in the last seconds of the drive-in, but they pick only once the truck has
+// arrived; from then on one slide runs at a time, however often the child lets go.
+TEST_F(HouseTest, PicksWaitForTheDriveInAndOneSlideRunsAtATime) {
+    open(11);
+    skipJigsaw();
+    advance(Homestead::driveTime - 1.5 - director().gameTime());
+    const Vec2 wall = onScreen(truckItem(3));
+    tap(wall);
+    EXPECT_EQ(house->pickedItem(), 0);
+    dragTowardsSnap(3, 90);
+    EXPECT_TRUE(truckItem(3)->isVisible());
+    EXPECT_FALSE(hintShown()) << "no drop hint before the truck's own";
+    waitForHint();
+    EXPECT_TRUE(handSlidesOnce());
+    for (int drop = 0; drop < 3; ++drop) {
+        dragTowardsSnap(3, 90);
+        EXPECT_TRUE(handSlidesOnce()) << "drop " << drop;
+        advance(0.4);
+    }
+    EXPECT_TRUE(handSlidesOnce());
+}
+
+// View 9's two items go in either order. The formwork first shows the wood round the footing
+// and no hint; the steel then still picks and ends the view. The steel first ends it at once,
+// with the formwork left on the truck.
+TEST_F(HouseTest, View9TheSteelEndsTheViewWhetherOrNotTheFormworkStands) {
+    openDragView(9);
+    const std::string footing = house->targets()[2]->image();
+    dragTowardsSnap(1, 40);
+    EXPECT_NE(house->targets()[2]->image(), footing);
+    for (size_t shown : {0u, 4u})
+        EXPECT_TRUE(house->targets()[shown]->isVisible()) << shown;
+    advance(2);
+    EXPECT_FALSE(hintShown()) << "no hint after the formwork";
+    EXPECT_EQ(progress(), 9);
+    dragTowardsSnap(2, 40);
+    for (size_t shown : {1u, 3u})
+        EXPECT_TRUE(house->targets()[shown]->isVisible()) << shown;
+    advance(0.9);
+    EXPECT_EQ(progress(), 9);
+    advance(0.2);
+    EXPECT_EQ(progress(), 10) << "complete a second after the steel";
+    restartDirector();
+
+    openDragView(9);
+    dragTowardsSnap(2, 40);
+    advance(1.1);
+    EXPECT_EQ(progress(), 10);
+    EXPECT_EQ(house->targets()[2]->image(), footing);
+    for (size_t hidden : {0u, 4u})
+        EXPECT_FALSE(house->targets()[hidden]->isVisible()) << hidden;
+    EXPECT_TRUE(truckItem(1)->isVisible());
+}
+
+// In the ordered views every hint, the first, each one after a snap and each drop hint,
+// starts on the item that is due and ends inside its radius: a child who follows the hand
+// places it.
+TEST_F(HouseTest, EachOrderedHintStartsAtTheDueItemAndEndsInsideItsRadius) {
+    for (const DragViewCase& v : kDragViews) {
+        if (!v.ordered)
+            continue;
+        SCOPED_TRACE(v.view);
+        openDragView(v.view);
+        for (const DragCase& c : v.items) {
+            SCOPED_TRACE(c.item);
+            waitForHint();
+            const Vec2 item = inHouse(
+                house->truckItems()[static_cast<size_t>(c.item - 1)]->parent()->convertToWorldSpace(
+                    truckItem(c.item)->position()));
+            const Vec2 snapAt = house->targets()[c.target]->position() + c.offset;
+            for (const char* hint : {"first or after the snap", "after a drop"}) {
+                SCOPED_TRACE(hint);
+                const Slide slide = followSlide();
+                // Read within a frame of the slide's start.
+                EXPECT_LT((slide.from - item).length(), 15.0f);
+                EXPECT_LT((slide.to - snapAt).length(), c.radius);
+                dragTowardsSnap(c.item, c.radius + 4);
+            }
+            dragTowardsSnap(c.item, c.radius - 4);
+        }
+        restartDirector();
+    }
+}
+
+// --- views 13 to 16 ------------------------------------------------------------------------
+
+// The roller swings along the wall, between a point just past its left end and a quarter past
+// its middle, once a second each way, while the colour comes in over 10 s. The truck's roller
+// is used up as the painting starts: a touch on it then, or after the view completes, starts
+// nothing again.
+TEST_F(HouseTest, View14TheRollerSwingsForTenSecondsAndIsUsedUp) {
+    openDragView(14);
+    const Sprite* wall = house->targets()[1];
+    const float width = wall->contentSize().width;
+    const Vec2 left = wall->position() + Vec2{-0.52f * width, -60};
+    const Vec2 right = wall->position() + Vec2{0.25f * width, -60};
+    const Sprite* roller = house->dragProxy();
+    placeDueItem(false);
+    // A frame has gone by since the snap: the roller is a frame's way along its swing.
+    const double painting = director().gameTime() - 1.0 / 60;
+    EXPECT_LT((roller->position() - left).length(), (right - left).length() / 60 + 1);
+    EXPECT_EQ(roller->localZOrder(), 6);
+    EXPECT_EQ(truckItem(2)->opacity(), Homestead::kRetired);
+    EXPECT_TRUE(sounds->isEffectPlaying("PaintHouse_Tool.mp3"));
+    struct Moment {
+        double at; // seconds after the snap
+        Vec2 roller;
+        int wall; // the colour's opacity, give or take 3
+    };
+    for (const Moment& m : {Moment{1, right, 26}, Moment{2, left, 51}, Moment{5, right, 128},
+                            Moment{9, right, 230}}) {
+        advance(painting + m.at - director().gameTime());
+        EXPECT_LT((roller->position() - m.roller).length(), 2.0f) << m.at << " s";
+        EXPECT_NEAR(wall->opacity(), m.wall, 3) << m.at << " s";
+        dragTowardsSnap(2, 40);
+        EXPECT_EQ(house->pickedItem(), 0) << m.at << " s";
+    }
+    advance(painting + 10.05 - director().gameTime());
+    EXPECT_TRUE(parked(roller));
+    EXPECT_FALSE(sounds->isEffectPlaying("PaintHouse_Tool.mp3"));
+    EXPECT_EQ(wall->opacity(), 255);
+    EXPECT_EQ(progress(), 15);
+    dragTowardsSnap(2, 40);
+    EXPECT_TRUE(parked(roller)) << "after the completion";
+    size_t paintLoops = 0;
+    for (const AudioLogEntry& entry : sounds->entries())
+        if (entry.kind == AudioLogEntry::Kind::EffectPlay && entry.file == "PaintHouse_Tool.mp3")
+            ++paintLoops;
+    EXPECT_EQ(paintLoops, 1u) << "the painting started once";
+}
+
+// The grass roll goes down and the lawn comes in as the roll fades, over 2 s; only then does
+// the hand show the next thing, and until then nothing picks, so one slide runs at a time.
+// The first garden thing snaps 400 points left of its picture's middle, and bursts there.
+TEST_F(HouseTest, View15TheLawnComesInAsTheRollGoesAndTheFirstThingSnapsLeft) {
+    openDragView(15);
+    Sprite* grass = house->targets()[2];
+    Sprite* roll = house->targets()[10];
+    placeDueItem(false);
+    const double laid = director().gameTime();
+    EXPECT_TRUE(roll->isVisible());
+    EXPECT_TRUE(grass->isVisible());
+    advance(1);
+    EXPECT_NEAR(grass->opacity(), 128, 5);
+    EXPECT_NEAR(roll->opacity(), 127, 5);
+    EXPECT_FALSE(hintShown());
+    dragTowardsSnap(7, 150);
+    EXPECT_TRUE(truckItem(7)->isVisible()) << "the next thing waits for the lawn";
+    EXPECT_FALSE(hintShown()) << "and so does its hint";
+    advance(laid + 2.05 - director().gameTime());
+    EXPECT_EQ(grass->opacity(), 255);
+    EXPECT_EQ(roll->opacity(), 0);
+    EXPECT_TRUE(hintShown());
+    EXPECT_TRUE(handSlidesOnce());
+    EXPECT_LT((house->hint()->toolParticle()->position() - roll->position()).length(), 0.01f)
+        << "the burst where the roll lay";
+
+    const Vec2 snapAt = house->targets()[3]->position() + Vec2{-400, 0};
+    EXPECT_EQ(house->snapPoint(7), snapAt);
+    placeDueItem(false);
+    EXPECT_TRUE(house->targets()[3]->isVisible());
+    EXPECT_LT((house->hint()->toolParticle()->position() - snapAt).length(), 0.01f)
+        << "the burst at the snap point";
+}
+
+// View 16 begins on the garden as view 15 left it. While a thing is still on the truck a tap on
+// the hand places no flower box; after the fifth the hand blinks on the window, and a tap
+// there shows the box and ends the view.
+TEST_F(HouseTest, View16TheFlowerBoxWaitsForAllFiveThings) {
+    openDragView(16);
+    for (size_t laid = 2; laid <= 9; ++laid)
+        EXPECT_TRUE(house->targets()[laid]->isVisible()) << laid;
+    const Sprite* flowerBox = house->targets()[15];
+    for (int thing = 1; thing <= 5; ++thing) {
+        SCOPED_TRACE(thing);
+        tap(house->convertToWorldSpace(flowerBox->position()));
+        tapHand();
+        EXPECT_FALSE(flowerBox->isVisible());
+        placeDueItem();
+    }
+    EXPECT_EQ(house->stepCount(), -1);
+    EXPECT_EQ(fingertip(), flowerBox->position()) << "the hand blinks on the window";
+    EXPECT_EQ(progress(), 16);
+    tapHand();
+    EXPECT_TRUE(flowerBox->isVisible());
+    EXPECT_FALSE(house->touchGateRunning());
+    EXPECT_TRUE(house->viewFinished());
+    advance(1.05);
+    EXPECT_EQ(progress(), 17);
 }
 
 } // namespace

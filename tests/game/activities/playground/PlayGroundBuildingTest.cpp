@@ -11,54 +11,14 @@
 #include "game/screens/SettingPanel.h"
 #include "game/screens/SubLevel_Screen.h"
 #include "game/vehicles/PA_Trucks.h"
-#include "tests/game/support/ActivityTest.h"
+#include "tests/game/activities/playground/PlaygroundTest.h"
 
 namespace {
 
 using namespace engine;
 using PG = PlayGroundBuilding;
 
-class PlaygroundTest : public game_testing::ActivityTest<PG> {
-protected:
-    void SetUp() override {
-        ActivityTest::SetUp();
-        registerScreen(GameScreen::Playground, &PlayGroundBuilding::createScene);
-    }
-    void TearDown() override {
-        registerScreen(GameScreen::Playground, nullptr);
-        ActivityTest::TearDown();
-    }
-
-    // Opens playground view `view` (built or not), as the sub-level screen does.
-    PlayGroundBuilding* open(int view) {
-        WhichSubCatagory = 2;
-        PlayGroundVar = view;
-        run(Scene::createWith(PlayGroundBuilding::create()));
-        lot = screen<PlayGroundBuilding>();
-        return lot;
-    }
-    bool hintShown() const {
-        const Sprite* hand = lot->hint()->hand();
-        return hand->isVisible() && hand->position() != Hand_Indication::kParkPosition;
-    }
-    // Waits, up to a minute, until a hint shows and the vehicle stands still.
-    void waitForHint() {
-        for (int i = 0; i < 3600 && (!hintShown() || vehicleBusy()); ++i)
-            frames(1);
-        ASSERT_TRUE(hintShown());
-    }
-    bool vehicleBusy() const { return lot->vehicleLayer(1)->numberOfRunningActions() > 0; }
-    void tapHand() { tap(onScreen(lot->hint()->hand())); }
-    // A point on the first vehicle layer, which is window-sized: near its lower left corner.
-    void tapVehicle() {
-        tap(lot->convertToWorldSpace(lot->vehicleLayer(1)->position() + Vec2{150, 150}));
-    }
-    int progress() { return store().getInt("BuildGameView2"); }
-    Vec2 scenePoint(Vec2 inLot) const { return lot->convertToWorldSpace(inLot); }
-    bool touchesOn() { return director().eventDispatcher().isEnabled(); }
-
-    PlayGroundBuilding* lot = nullptr;
-};
+using playground_testing::PlaygroundTest;
 
 // --- the frame -------------------------------------------------------------------------------
 
@@ -85,13 +45,10 @@ TEST_F(PlaygroundTest, AViewOutsideTheEightBuildsOnlyTheFrameAndAnswersOnlyTheMe
     }
 }
 
-TEST_F(PlaygroundTest, AViewNotBuiltYetHasNoScene) {
-    for (int view : {7, 8}) {
+TEST_F(PlaygroundTest, EveryOneOfTheEightViewsHasAScene) {
+    for (int view = 1; view <= PG::kViews; ++view) {
         PlayGroundVar = view;
-        EXPECT_EQ(PlayGroundBuilding::createScene(), nullptr) << view;
-    }
-    for (int view : {1, 6}) {
-        PlayGroundVar = view;
+        EXPECT_TRUE(PlayGroundBuilding::isViewBuilt(view)) << view;
         EXPECT_NE(PlayGroundBuilding::createScene(), nullptr) << view;
     }
 }
@@ -349,12 +306,12 @@ TEST_F(PlaygroundTest, View2LoadsTheSixPiecesInAnyOrderAndPutsADroppedOneBack) {
         EXPECT_EQ(item->position(), Vec2(426, 528));
         if (i + 1 < order.size()) {
             EXPECT_EQ(lot->placedCount(), static_cast<int>(i) + 1);
-            // The hint points from the lowest-numbered piece still on the lot.
+            // The hint starts on the lowest-numbered piece still on the lot.
             int lowest = 1;
             while (lot->siteItem(lowest)->opacity() != PG::kUsable)
                 ++lowest;
             const Vec2 hand = lot->hint()->hand()->position();
-            EXPECT_LT((hand - lot->siteItem(lowest)->position()).length(), 60.0f);
+            EXPECT_TRUE(lot->siteItem(lowest)->boundingBox().contains(hand)) << lowest;
         }
     }
     EXPECT_EQ(progress(), 0);
@@ -496,9 +453,10 @@ TEST_F(PlaygroundTest, View6LaysTheLawnFromRollsInAnyOrderThenTheTenDecorations)
         EXPECT_TRUE(site->isVisible());
         EXPECT_FALSE(lot->truckRoll(k)->isVisible());
         if (k < 3) {
-            // From the next roll on the truck, which any free place takes.
-            EXPECT_LT((hintFrom() - (lot->truckRoll(k + 1)->position() - Vec2{0, 80})).length(),
-                      60.0f);
+            // From the next roll where it rides on the truck, which any free place takes.
+            EXPECT_LT(
+                (hintFrom() - (truck->position() + lot->truckRoll(k + 1)->position())).length(),
+                60.0f);
         }
     }
 

@@ -1,0 +1,241 @@
+"""The house's parts join: in each building view, the site images placed where the game puts
+them (position, anchor, drawing order) must make the finished house's drawing at that view's
+stage, rendered whole. A part moved, anchored wrongly or drawn from another source leaves a
+seam, a gap or a stranger's paint, and the check fails. The pictures are drawn one pixel a
+site point, as the game shows them, and kept in $HOUSE_ART_DIR when that is set."""
+
+import base64
+import os
+import struct
+import subprocess
+import sys
+import unittest
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "..", "assets")
+TOOLS = os.environ.get("GAME_ASSET_TOOLS", os.path.join(ASSETS, "tools"))
+sys.path.insert(0, TOOLS)
+
+import assetlib  # noqa: E402
+import render_svg  # noqa: E402
+
+HOUSE = os.path.join(ASSETS, "house")
+DRAWING = os.path.join(HOUSE, "art", "house_finished.svg")
+PALETTE = assetlib.read_palette(os.path.join(ASSETS, "palette.txt"))
+
+# The part of the scene the pictures show: x -128 to 1152 (the squeezed screen), y 0 to 768.
+LEFT, TOP, WIDTH, HEIGHT = -128, 768, 1280, 768
+# A channel differing by more than this is another colour, not a soft edge rounded apart.
+COLOUR_TOLERANCE = 40
+# At most this share of the house's pixels may differ (where pieces overlap, their soft
+# edges add up a little differently than the whole drawing's).
+MOST_DIFFERING = 0.004
+
+CHIMNEY = (0.18, 0.32)
+
+# The house's things in each view as the game places them, in the order it draws them (by
+# z-order, then as created): (image, position, anchor); the view's stage of the drawing (its
+# pieces) and how far right of the drawing's own points the view sets them.
+VIEWS = {
+    "formwork, start": ((10, 0), [("HSV_SandFull1_WithPillar.png", (644, 200))],
+                        ["sand_in_frame"]),
+    "formwork, both laid": ((10, 0), [
+        ("HSV_WoodRCC_Wood1.png", (669, 236)), ("HSV_WoodRCC_IrodnPipe2.png", (670, 239)),
+        ("HSV_SandFull2_WithPillar.png", (644, 200)), ("HSV_WoodRCC_IrodnPipe1.png", (670, 239)),
+        ("HSV_WoodRCC_Wood2.png", (669, 236))],
+        ["wood_back", "steel_grid", "sand_in_frame", "stakes", "starters", "wood_front"]),
+    "concrete poured": ((0, 0), [
+        ("HSV_WoodRCC_Wood1.png", (659, 236)), ("HSV_WoodRCC_IrodnPipe2.png", (660, 239)),
+        ("HSV_WoodRCC_Sand.png", (658, 241)), ("HSV_RCCPillar2.png", (658, 245)),
+        ("HSV_WoodRCC_Pillar.png", (658, 241)), ("HSV_WoodRCC_IrodnPipe1.png", (660, 239)),
+        ("HSV_WoodRCC_Wood2.png", (659, 236))],
+        ["wood_back", "steel_grid", "sand_in_frame", "stakes", "wet_concrete", "stubs",
+         "starters", "wood_front"]),
+    "walls raised": ((0, 0), [
+        ("HSV_RCCPillar3.png", (659, 236)), ("HSV_RCCPillarSand.png", (659, 236)),
+        ("HSV_HomeChimney.png", (434, 325), CHIMNEY), ("HSV_WallSteelFull.png", (661, 452))],
+        ["sand_old", "apron", "slab", "chimney", "frame"]),
+    "roof set": ((0, 0), [
+        ("HSV_RCCPillarSand.png", (659, 236)), ("HSV_HomeChimney.png", (434, 325), CHIMNEY),
+        ("HSV_WallSteelFull.png", (661, 452)), ("HSV_HomeUpRoof.png", (644, 427))],
+        ["apron", "slab", "chimney", "frame", "roof"]),
+    "house parts laid": ((0, 0), [
+        ("HSV_RCCPillarSand.png", (659, 236)), ("HSV_HomeCimentBlock.png", (655, 427)),
+        ("HSV_HomeCimentBlock2.png", (655, 427)), ("HSV_WallBack.png", (659, 396)),
+        ("HSV_HomeChimney.png", (434, 325), CHIMNEY), ("HSV_WallSteelFull.png", (661, 452)),
+        ("HSV_WallUp.png", (659, 396)), ("HSV_HomeWindow.png", (657, 429)),
+        ("HSV_HomeDoor.png", (657, 429)), ("HSV_HomeUpRoof.png", (644, 427)),
+        ("HSV_HomeUpHouse.png", (657, 429)), ("HSV_HomeStairs.png", (809, 149))],
+        ["apron", "slab", "blocks_low", "blocks_up", "wall_back", "chimney", "frame", "wall_up",
+         "windows", "door", "roof", "gable", "stairs"]),
+    # The painting view sets the roof 11 right of where the parts view does, and the door,
+    # window and gable 2 lower and 2 left: one picture of each cannot join both views, so this
+    # view is checked without them.
+    "walls painted": ((0, 0), [
+        ("HSV_HomeJoint.png", (655, 427)), ("HSV_HomeWallColor.png", (655, 427)),
+        ("HSV_HomeStairs.png", (809, 149))],
+        ["apron", "slab", "blocks_low", "blocks_up", "wall_back", "chimney", "frame", "wall_up",
+         "paint", "stairs"]),
+    "garden laid": ((0, 0), [
+        ("HSV_GroundDecoration1.png", (512, 527)), ("HSV_GroundDecoration8.png", (341, 547)),
+        ("HSV_GroundDecoration8.png", (111, 552)), ("HSV_GroundDecoration9.png", (58, 588)),
+        ("HSV_GroundDecoration9.png", (974, 616)), ("HSV_HomeFullWithColor.png", (655, 427)),
+        ("HSV_HomeStairs.png", (809, 149)), ("HSV_GroundDecoration7.png", (945, 194)),
+        ("HSV_GroundDecoration7.png", (392, 194))],
+        ["hedge", "bush_far", "bush_near", "tree_left", "tree_right", "apron", "slab",
+         "blocks_low", "blocks_up", "wall_back", "chimney", "frame", "wall_up", "paint",
+         "windows", "door", "roof", "gable", "stairs", "pot_left", "pot_right"]),
+    "flower box set": ((0, 0), [
+        ("HSV_GroundDecoration6.png", (163, 534)), ("HSV_GroundDecoration2.png", (255, 486)),
+        ("HSV_GroundDecoration3.png", (78, 323)), ("HSV_HomeFullWithColor.png", (655, 427)),
+        ("HSV_HomeStairs.png", (809, 149)), ("HSV_GroundDecoration5.png", (594, 118)),
+        ("HSV_HomeWindowFlower.png", (655, 427)), ("HSV_GroundDecoration4.png", (512, 92))],
+        ["kennel", "swing", "mailbox", "apron", "slab", "blocks_low", "blocks_up", "wall_back",
+         "chimney", "frame", "wall_up", "paint", "windows", "door", "roof", "gable", "stairs",
+         "rose_bush", "flower_box", "tulips"]),
+}
+
+
+def rsvg(svg):
+    return subprocess.run(["rsvg-convert", "--format", "png"], input=svg.encode(),
+                          capture_output=True, check=True).stdout
+
+
+def pixels(png):
+    """The RGB bytes, row by row, of an opaque 8-bit PNG as rsvg-convert writes it."""
+    width, height, depth, colour = struct.unpack(">IIBB", png[16:26])
+    assert depth == 8 and colour == 2, "expected an opaque 8-bit RGB picture"
+    chunks, pos = [], 8
+    while pos < len(png):
+        length, kind = struct.unpack(">I4s", png[pos:pos + 8])
+        if kind == b"IDAT":
+            chunks.append(png[pos + 8:pos + 8 + length])
+        pos += 12 + length
+    raw, stride = zlib.decompress(b"".join(chunks)), width * 3
+    rows, above = [], bytes(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, row = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for x in range(stride):
+            left = row[x - 3] if x >= 3 else 0
+            corner = above[x - 3] if x >= 3 else 0
+            if kind == 1:
+                row[x] = (row[x] + left) & 255
+            elif kind == 2:
+                row[x] = (row[x] + above[x]) & 255
+            elif kind == 3:
+                row[x] = (row[x] + (left + above[x]) // 2) & 255
+            elif kind == 4:
+                guess = left + above[x] - corner
+                nearest = min((abs(guess - left), 0, left), (abs(guess - above[x]), 1, above[x]),
+                              (abs(guess - corner), 2, corner))
+                row[x] = (row[x] + nearest[2]) & 255
+        rows.append(bytes(row))
+        above = row
+    return b"".join(rows)
+
+
+def on_white(content):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+            f'width="{WIDTH}" height="{HEIGHT}" viewBox="0 0 {WIDTH} {HEIGHT}">'
+            f'<rect width="{WIDTH}" height="{HEIGHT}" fill="#ffffff"/>{content}</svg>')
+
+
+class HouseArt(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.rows = {image.name: image
+                    for image in assetlib.read_images(os.path.join(HOUSE, "images.txt"))}
+        with open(DRAWING, encoding="utf-8") as drawing:
+            cls.drawing = drawing.read()
+        cls.images = {}
+        cls.folder = os.environ.get("HOUSE_ART_DIR")
+        if cls.folder:
+            os.makedirs(cls.folder, exist_ok=True)
+
+    def image(self, name):
+        """The PNG of an image of the house's table, drawn as the pack draws it."""
+        if name not in self.images:
+            row = self.rows[name]
+            values = dict(PALETTE, **row.params)
+            with open(os.path.join(HOUSE, "art", row.drawing), encoding="utf-8") as drawing:
+                svg = render_svg.expand(drawing.read(), values, row.width, row.height, name)
+            self.images[name] = (rsvg(svg), row.width, row.height)
+        return self.images[name]
+
+    def placed(self, things, moved=None, drawn_as=None, anchored=None):
+        """The things drawn where the game puts them; `moved` = (image, offset) shifts one of
+        them, `drawn_as` = (image, other) draws one with another image's picture and
+        `anchored` = (image, anchor) places one by another anchor."""
+        content = []
+        for name, (x, y), *anchor in things:
+            ax, ay = anchor[0] if anchor else (0.5, 0.5)
+            if anchored and anchored[0] == name:
+                ax, ay = anchored[1]
+            picture = drawn_as[1] if drawn_as and drawn_as[0] == name else name
+            png, w, h = self.image(picture)
+            if moved and moved[0] == name:
+                x, y = x + moved[1][0], y + moved[1][1]
+            left, top = x - ax * w - LEFT, TOP - (y + (1 - ay) * h)
+            encoded = base64.b64encode(png).decode()
+            content.append(f'<image x="{left:g}" y="{top:g}" width="{w}" height="{h}" '
+                           f'xlink:href="data:image/png;base64,{encoded}"/>')
+        return rsvg(on_white("".join(content)))
+
+    def whole(self, offset, pieces):
+        """The finished house's drawing at one stage, its points set `offset` right and up."""
+        values = dict(PALETTE, n="0", clip="full", vw=str(WIDTH), vh=str(HEIGHT),
+                      cut=f"translate({offset[0] - LEFT},{TOP - offset[1]})scale(1,-1)",
+                      show=",".join("." + piece for piece in pieces))
+        svg = render_svg.expand(self.drawing, values, WIDTH, HEIGHT, DRAWING)
+        return rsvg(svg.replace("<defs>", f'<rect width="{WIDTH}" height="{HEIGHT}" '
+                                          'fill="#ffffff"/><defs>', 1))
+
+    def differing(self, view, **spoiling):
+        """The share of the house's pixels where the placed things and the whole drawing
+        differ in colour."""
+        offset, things, pieces = VIEWS[view]
+        placed, whole = self.placed(things, **spoiling), self.whole(offset, pieces)
+        if self.folder:
+            stem = os.path.join(self.folder, view.replace(" ", "_").replace(",", ""))
+            for suffix, png in (("placed", placed), ("whole", whole)):
+                with open(f"{stem}_{suffix}.png", "wb") as out:
+                    out.write(png)
+        a, b = pixels(placed), pixels(whole)
+        house = differ = 0
+        for i in range(0, len(a), 3):
+            pa, pb = a[i:i + 3], b[i:i + 3]
+            if pa == b"\xff\xff\xff" and pb == b"\xff\xff\xff":
+                continue
+            house += 1
+            differ += max(abs(pa[0] - pb[0]), abs(pa[1] - pb[1]),
+                          abs(pa[2] - pb[2])) > COLOUR_TOLERANCE
+        self.assertGreater(house, 20000, f"{view}: the house is hardly drawn")
+        return differ / house
+
+    def test_every_view_placed_is_the_house_drawn_whole(self):
+        for view in VIEWS:
+            with self.subTest(view):
+                self.assertLessEqual(self.differing(view), MOST_DIFFERING)
+
+    def test_a_part_moved_anchored_or_drawn_from_elsewhere_fails(self):
+        cases = [  # (what, view, spoiling)
+            ("the door 12 to the right", "house parts laid",
+             {"moved": ("HSV_HomeDoor.png", (12, 0))}),
+            ("the roof 10 lower", "roof set", {"moved": ("HSV_HomeUpRoof.png", (0, -10))}),
+            ("the formwork at the pouring view's place", "formwork, both laid",
+             {"moved": ("HSV_WoodRCC_Wood2.png", (-10, 0))}),
+            ("the window where the door is", "house parts laid",
+             {"drawn_as": ("HSV_HomeDoor.png", "HSV_HomeWindow.png")}),
+            ("the painted house for the unpainted", "walls painted",
+             {"drawn_as": ("HSV_HomeJoint.png", "HSV_HomeFullWithColor.png")}),
+            ("the chimney anchored at its middle", "walls raised",
+             {"anchored": ("HSV_HomeChimney.png", (0.5, 0.5))}),
+        ]
+        for what, view, spoiling in cases:
+            with self.subTest(what):
+                self.assertGreater(self.differing(view, **spoiling), 2 * MOST_DIFFERING)
+
+if __name__ == "__main__":
+    unittest.main()
