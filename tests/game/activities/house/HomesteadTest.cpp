@@ -12,6 +12,7 @@
 #include "tests/game/support/ActivityTest.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -137,7 +138,7 @@ protected:
         ADD_FAILURE() << "item " << item << " is covered by the items before it";
         return onScreen(sprite);
     }
-    // Picks `item` with `finger` and moves it towards where it snaps, to `short_` points
+    // Picks `item` with `finger` and moves it towards where it snaps, to `stopShort` points
     // before that point (in the house layer's points); lifts the finger when `lift`.
     void dragTowardsSnap(int item, float stopShort, int finger = 0, bool lift = true) {
         const Vec2 from = inHouse(pointOnItem(item));
@@ -160,11 +161,10 @@ protected:
         Vec2 to;
     };
     Slide followSlide() {
-        const Sprite* hand = house->hint()->hand();
         Slide slide;
-        slide.from = inHouse(hand->parent()->convertToWorldSpace(hand->position()));
+        slide.from = fingertip();
         advance(1.2);
-        slide.to = inHouse(hand->parent()->convertToWorldSpace(hand->position()));
+        slide.to = fingertip();
         return slide;
     }
     // Places the item that is due, as a child who follows the hand; then waits for the next
@@ -897,9 +897,8 @@ TEST_F(HouseTest, EachOrderedHintStartsAtTheDueItemAndEndsInsideItsRadius) {
         for (const DragCase& c : v.items) {
             SCOPED_TRACE(c.item);
             waitForHint();
-            const Vec2 item = inHouse(
-                house->truckItems()[static_cast<size_t>(c.item - 1)]->parent()->convertToWorldSpace(
-                    truckItem(c.item)->position()));
+            const Sprite* onTruck = truckItem(c.item);
+            const Vec2 item = inHouse(onTruck->parent()->convertToWorldSpace(onTruck->position()));
             const Vec2 snapAt = house->targets()[c.target]->position() + c.offset;
             for (const char* hint : {"first or after the snap", "after a drop"}) {
                 SCOPED_TRACE(hint);
