@@ -120,23 +120,25 @@ def rsvg(svg):
 
 
 def pixels(png):
-    """The RGB bytes, row by row, of an opaque 8-bit PNG as rsvg-convert writes it."""
+    """(width, height, channels, the bytes row by row) of an 8-bit RGB or RGBA PNG as
+    rsvg-convert writes it."""
     width, height, depth, colour = struct.unpack(">IIBB", png[16:26])
-    assert depth == 8 and colour == 2, "expected an opaque 8-bit RGB picture"
+    assert depth == 8 and colour in (2, 6), "expected an 8-bit RGB or RGBA picture"
+    step = 3 if colour == 2 else 4
     chunks, pos = [], 8
     while pos < len(png):
         length, kind = struct.unpack(">I4s", png[pos:pos + 8])
         if kind == b"IDAT":
             chunks.append(png[pos + 8:pos + 8 + length])
         pos += 12 + length
-    raw, stride = zlib.decompress(b"".join(chunks)), width * 3
+    raw, stride = zlib.decompress(b"".join(chunks)), width * step
     rows, above = [], bytes(stride)
     for y in range(height):
         start = y * (stride + 1)
         kind, row = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for x in range(stride):
-            left = row[x - 3] if x >= 3 else 0
-            corner = above[x - 3] if x >= 3 else 0
+            left = row[x - step] if x >= step else 0
+            corner = above[x - step] if x >= step else 0
             if kind == 1:
                 row[x] = (row[x] + left) & 255
             elif kind == 2:
@@ -150,7 +152,7 @@ def pixels(png):
                 row[x] = (row[x] + nearest[2]) & 255
         rows.append(bytes(row))
         above = row
-    return b"".join(rows)
+    return width, height, step, b"".join(rows)
 
 
 def on_white(content):
@@ -219,7 +221,7 @@ class HouseArt(unittest.TestCase):
             for suffix, png in (("placed", placed), ("whole", whole)):
                 with open(f"{stem}_{suffix}.png", "wb") as out:
                     out.write(png)
-        a, b = pixels(placed), pixels(whole)
+        a, b = pixels(placed)[3], pixels(whole)[3]
         house = differ = 0
         for i in range(0, len(a), 3):
             pa, pb = a[i:i + 3], b[i:i + 3]
@@ -235,6 +237,23 @@ class HouseArt(unittest.TestCase):
         for view in VIEWS:
             with self.subTest(view):
                 self.assertLessEqual(self.differing(view), MOST_DIFFERING)
+
+    def test_every_load_is_cut_to_the_least_box_round_it(self):
+        # A truck's load is picked up by its box: a box larger than the load lets the child
+        # pick it up far from where it shows (and wastes memory). The box has the load's point
+        # at its middle, so on one side of each axis the load reaches (within its outline's
+        # soft edge) the box's edge.
+        for name, row in self.rows.items():
+            if not name.startswith("HSV_TruckObject"):
+                continue
+            with self.subTest(name):
+                width, height, _, data = pixels(self.image(name)[0])
+                alpha = data[3::4]
+                columns = [x for x in range(width) if any(alpha[x::width])]
+                lines = [y for y in range(height) if any(alpha[y * width:(y + 1) * width])]
+                self.assertTrue(columns, "the cut shows nothing")
+                self.assertLessEqual(min(columns[0], width - 1 - columns[-1]), 8)
+                self.assertLessEqual(min(lines[0], height - 1 - lines[-1]), 8)
 
     def test_a_part_moved_anchored_or_drawn_from_elsewhere_fails(self):
         cases = [  # (what, view, spoiling)

@@ -130,7 +130,7 @@ public:
     void rub(const Node* tool, const Node* spot) {
         const Vec2 centre = onScreen(spot);
         touchDown(onScreen(tool));
-        for (int k = 0; k < 160 && bridge->plasterTool()->tag() == Bridge::kDragging; ++k) {
+        for (int k = 0; k < 160 && tool->tag() == Bridge::kDragging; ++k) {
             touchMove(centre + Vec2{k % 2 ? 10.0f : -10.0f, 0});
             frames(1);
         }
@@ -193,6 +193,27 @@ BridgeHintsTest::Hint plasterPillar(const char* what) {
             }};
 }
 
+// The float comes when the tipper is tapped, and is rubbed over the deck.
+BridgeHintsTest::Hint plasterDeck(const char* what) {
+    return {what, BridgeHintsTest::Hand::Vehicle,
+            [](const Bridge& b) -> const Node* { return b.part(16, 4); },
+            [](BridgeHintsTest& t) {
+                t.tapTarget(t.bridge->part(16, 4));
+                t.waitUntil([&t] { return t.bridge->deckTool()->opacity() == Bridge::kUsable; });
+                t.expectWhollyTouchable(t.bridge->deckTool());
+                t.rub(t.bridge->deckTool(), t.bridge->deckPlaster());
+            }};
+}
+
+BridgeHintsTest::Hint paintStroke(const char* what) {
+    return {what, BridgeHintsTest::Hand::Site,
+            [](const Bridge& b) -> const Node* { return b.lineTool(); },
+            [](BridgeHintsTest& t) {
+                t.expectWhollyTouchable(t.bridge->lineTool());
+                t.tapTarget(t.bridge->lineTool());
+            }};
+}
+
 void clearLitterAndRubble(BridgeHintsTest& t);
 
 // Each sub-view's hints in the order the child meets them; sub-views still to come add rows.
@@ -226,6 +247,14 @@ std::vector<BridgeHintsTest::Case> hintTable() {
            [](const Bridge& b) -> const Node* { return b.part(9, 1); },
            [](T& t) { t.dragOnto(t.bridge->part(9, 1), t.bridge->plasteredBeam()); }},
           tapPart("the mixer at the beam", 10, 1)}},
+        {7, nullptr, {plasterDeck("the tipper at the deck")}},
+        {8, nullptr, {tapPart("the tipper with the concrete", 16, 4)}},
+        {9,
+         nullptr,
+         {tapPart("the roller, left half", 13, 1), tapPart("the roller, right half", 13, 1),
+          paintStroke("the line painter, first stroke"),
+          paintStroke("the line painter, second stroke"),
+          paintStroke("the line painter, last stroke")}},
     };
 }
 
