@@ -26,9 +26,15 @@ public:
             hands.wait(kGlanceSteps);
             return;
         }
+        const bool handParked = hand->position() == Hand_Indication::kParkPosition;
         if (const int item = house->dueItem(); item != 0) {
-            // The part the hand shows (or, with no hand showing, the one still on the truck),
-            // taken from where it lies and let go on its place.
+            // The part the hand shows, once it can be seen (or, with no hand at all, the one
+            // still on the truck), taken from where it lies and let go on its place.
+            if (!handParked && hand->opacity() < kVisibleEnough) {
+                m_seen += ", watching the hint";
+                hands.wait(2);
+                return;
+            }
             const engine::Sprite* onTruck = house->truckItems()[static_cast<size_t>(item - 1)];
             const engine::Vec2 place = house->convertToWorldSpace(house->snapPoint(item));
             m_seen += ", dragged part " + std::to_string(item);
@@ -37,8 +43,7 @@ public:
             hands.wait(kGlanceSteps);
             return;
         }
-        if (hand->position() == Hand_Indication::kParkPosition ||
-            hand->opacity() < kVisibleEnough) {
+        if (handParked || hand->opacity() < kVisibleEnough) {
             m_seen += ", no hint showing";
             hands.wait(2);
             return;

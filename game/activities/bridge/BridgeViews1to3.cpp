@@ -41,7 +41,11 @@ constexpr Vec2 kLitter[11] = {{732, 581},  {1563, 626}, {1367, 659}, {1156, 542}
 constexpr Vec2 kInBin[11] = {{135, 111}, {131, 126}, {132, 118}, {130, 115}, {128, 106}, {132, 98},
                              {135, 111}, {131, 126}, {132, 118}, {130, 115}, {128, 106}};
 constexpr Vec2 kStones[2] = {{832, 410}, {1464, 410}};
-constexpr Vec2 kGrassTargets[2][3] = {{{280, 652}, {280, 405}, {280, 144}},
+// The hammer stops at the first rock with its engine house inside the window, its chisel
+// still on the rock.
+constexpr Vec2 kHammerAtFirstRock{-284, 180};
+// The left bank's far spot stands a little inwards, clear of the menu tab.
+constexpr Vec2 kGrassTargets[2][3] = {{{310, 652}, {280, 405}, {280, 144}},
                                       {{1990, 620}, {1990, 381}, {1990, 178}}};
 constexpr Vec2 kTruckRolls[3] = {{93, 69}, {199, 72}, {143, 85}};
 Ref<Action> swingForever(float degrees) {
@@ -331,7 +335,7 @@ void BridgeBuild_View3::createSubView1() {
                                        0.6f, 0.6f, -1);
     buildVehicle(kHammer, {-1500, 321});
     part(kHammer, 1)->setOpacity(kRetired);
-    m_entryTarget = {-320, 180};
+    m_entryTarget = kHammerAtFirstRock;
     addClearingDrags();
 
     m_gate.node()->runAction(Sequence::create({

@@ -50,8 +50,8 @@ constexpr Vec2 kBeamTruckTarget{-361, 195};
 constexpr Vec2 kMixerTarget{-340, 81};
 constexpr Vec2 kMixerHand{301, 460};
 // The beam lies on the truck's load deck, small enough to ride on it.
-constexpr Vec2 kCarriedBeamAt{213, 181};
-constexpr float kCarriedBeamScale = 0.35f;
+constexpr Vec2 kCarriedBeamAt{213, 167};
+constexpr float kCarriedBeamScale = 0.28f;
 // Where the drag hint starts: on the truck's body, clear of the menu tab.
 constexpr Vec2 kBeamHintFrom{800, 560};
 

@@ -27,6 +27,10 @@ constexpr int kRollerAnimated = 4;
 constexpr Vec2 kDeck{1152, 259};
 constexpr Vec2 kRoad{1152, 262};
 
+// The tipper turned round for the road carries its body right of its cab: the hand points at
+// the body's near half, inside the window (vehicle layer).
+constexpr Vec2 kConcreteTipperHand{930, 359};
+
 // Where the float waits, out of sight, and where it comes from when the tipper is tapped.
 constexpr Vec2 kDeckToolAway{2682, 281};
 constexpr Vec2 kDeckToolOffSite{-237, 270};
@@ -168,7 +172,7 @@ void BridgeBuild_View3::createSubView8() {
 }
 
 void BridgeBuild_View3::arrivedSubView8() {
-    waitForTap(kTipper, kBody, {806, 359});
+    waitForTap(kTipper, kBody, kConcreteTipperHand);
 }
 
 // One tap pours the whole road: the body tips, and the road grows behind the tipper as it

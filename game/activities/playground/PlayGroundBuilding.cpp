@@ -261,6 +261,13 @@ bool PlayGroundBuilding::stepDone(int k) const {
 
 // --- the patterns the views are written in -----------------------------------------------------
 
+namespace {
+
+// The hand's angle when it points down.
+constexpr int kPointingDown = 180;
+
+} // namespace
+
 void PlayGroundBuilding::startView(const char* backgroundImage, Node* parent, bool startSound) {
     m_background = createSprite(parent ? parent : this, backgroundImage, {512, 384}, 1, 1.15f, 0);
     // While the jigsaw is on top this scene stands still, so the start sound comes 0.5 s after
@@ -292,9 +299,15 @@ void PlayGroundBuilding::showVehicleTapHint(Vec2 offset) {
     m_hint->TapEffect(m_vehicleLayers[0]->position() + offset, 0, 1, -1, 0);
 }
 
+// The upright hand hangs below its fingertip: at a place near the bottom edge it could not be
+// drawn whole with the finger on the place, so there it points down at it from above.
 void PlayGroundBuilding::showSlideHint(Vec2 from, Vec2 to, float scale, int repeat) {
     m_hint->HideHand();
-    m_hint->OneWayMove(from, to, 0, 0, scale, repeat);
+    const Sprite* hand = m_hint->hand();
+    const float hangsBelow = hand->anchorPoint().y * hand->contentSize().height * scale;
+    const float windowBottom = m_hint->convertToNodeSpace({0, 0}).y + Hand_Indication::kViewMargin;
+    const int angle = to.y - hangsBelow < windowBottom ? kPointingDown : 0;
+    m_hint->OneWayMove(from, to, angle, 0, scale, repeat);
 }
 
 Vec2 PlayGroundBuilding::onLot(const Node* thing) const {

@@ -176,7 +176,8 @@ private:
     // The hand tapping at the first vehicle layer's position plus `offset`, a point on the
     // vehicle's drawing.
     void showVehicleTapHint(engine::Vec2 offset = {400, 400});
-    // The hand sliding from `from` to `to` at `scale`, `repeat` times (-1: until hidden).
+    // The hand sliding from `from` to `to` at `scale`, `repeat` times (-1: until hidden);
+    // upright, or pointing down where the upright hand would hang out of the window at `to`.
     void showSlideHint(engine::Vec2 from, engine::Vec2 to, float scale = 1, int repeat = -1);
     // Where `thing` is drawn, as a point of this layer (whatever node holds it).
     engine::Vec2 onLot(const engine::Node* thing) const;
@@ -237,6 +238,8 @@ private:
     void view7Moved();
     void view7Ended();
     bool view7Crane();
+    // The crane sets `load` from its hook down where `structure` stands.
+    void view7SetDown(engine::Sprite* load, engine::Sprite* structure);
     void view7OpenCastle();
     void view7Tipper();
     void view7PlacePiece();

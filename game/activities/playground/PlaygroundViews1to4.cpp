@@ -42,22 +42,20 @@ void fellTree(Sprite* tree, std::function<void()> fallen) {
 }
 
 // View 2: where the child drops the rubble, in scene space, and where it lands on the truck's
-// bed, in the vehicle layer's space. The hand leads to the middle of the drop area's upper edge,
-// on the truck's body, where the whole hand stays inside the window.
+// bed, in the vehicle layer's space. The hand leads to the truck's body just over the drop
+// area, as low as the whole hand stays inside the window; a piece held there touches the area.
 const Rect kTruckBed{496, 144, 50, 50};
-constexpr Vec2 kBedHint{521, 194};
+constexpr Vec2 kBedHint{521, 202};
 constexpr Vec2 kLoadedAt{426, 528};
 
-// A thing on the old lot: its image and place, and where on it the hand takes it, from its
-// place: the things stand on their foot line just below their image's middle, the fallen trees
-// lie leftwards from their foot.
+// A piece of rubble on the old lot: its image and place, and where on it the hand takes it,
+// from its place: the heaps lie on their foot line just below their image's middle, the fallen
+// trees lie leftwards from their foot.
 struct SiteItem {
     const char* image;
     Vec2 at;
     Vec2 grip;
 };
-// The old dustbin stands in the same place in both views, clear of the truck.
-constexpr Vec2 kDustbinAt{604, 354};
 
 // View 3: the grass strip starts so that its cut edge meets the bulldozer's blade as both stop;
 // the hand taps the bulldozer's body. View 4: the hand taps the digger's cab; the dust rises
@@ -67,11 +65,13 @@ constexpr Vec2 kDozerBody{620, 300};
 constexpr Vec2 kDiggerCab{380, 340};
 constexpr Vec2 kDigDust[] = {{650, 150}, {400, 100}};
 
-// View 2's rubble, each where view 1 left it.
+// View 2's rubble, each where view 1 left it (the old dustbin too, which stands clear of the
+// truck in both views). The hand takes each piece where no higher-numbered one lies over it:
+// tree 1 by its crown, left of tree 2, and tree 2 by its trunk, right of wall 1.
 constexpr SiteItem kRubble[] = {
-    {"PG_HouseBroken.png", {506, 512}, {0, 40}}, {"PG_Tree1.png", {288, 290}, {-70, 0}},
-    {"PG_Tree2.png", {470, 306}, {-90, 0}},      {"PG_Wallbroken1.png", {308, 274}, {0, 24}},
-    {"PG_Wallbroken1.png", {880, 266}, {0, 24}}, {"PG_Dustbin.png", kDustbinAt, {0, 26}},
+    {"PG_HouseBroken.png", {506, 512}, {0, 40}}, {"PG_Tree1.png", {288, 290}, {-210, 0}},
+    {"PG_Tree2.png", {470, 306}, {-30, 0}},      {"PG_Wallbroken1.png", {308, 274}, {0, 24}},
+    {"PG_Wallbroken1.png", {880, 266}, {0, 24}}, {"PG_Dustbin.png", {604, 354}, {0, 26}},
 };
 
 } // namespace
@@ -84,13 +84,11 @@ void PlayGroundBuilding::setUPView1() {
     m_viewLayer = layer;
     startView("PG_BG1.png", m_viewLayer);
 
-    const SiteItem items[] = {
-        {"PG_House.png", {506, 512}, {}}, {"PG_Tree1.png", {288, 290}, {}},
-        {"PG_Tree2.png", {470, 306}, {}}, {"PG_Wall1.png", {308, 274}, {}},
-        {"PG_Wall2.png", {880, 266}, {}}, {"PG_Dustbin.png", kDustbinAt, {}},
-    };
+    // The old things stand where view 2 finds their rubble.
+    const char* images[] = {"PG_House.png", "PG_Tree1.png", "PG_Tree2.png",
+                            "PG_Wall1.png", "PG_Wall2.png", "PG_Dustbin.png"};
     for (size_t k = 0; k < m_siteItems.size(); ++k)
-        m_siteItems[k] = createSprite(this, items[k].image, items[k].at, 1, 1, 0);
+        m_siteItems[k] = createSprite(this, images[k], kRubble[k].at, 1, 1, 0);
     siteItem(2)->setAnchorPoint({0.5f, 0});
     siteItem(3)->setAnchorPoint({0.5f, 0});
 

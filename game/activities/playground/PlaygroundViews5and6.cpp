@@ -45,31 +45,40 @@ constexpr const char* kCoatImages[] = {"PlayGround_RoadImg2.png", "PlayGround_Ro
                                        "PlayGround_RoadImg5.png"};
 
 // View 6, in the delivery truck's layer (rolls, decorations on the truck) and in the scene
-// (their places on the lot).
+// (their places on the lot). On the truck everything stands on its deck (y 364): the rolls and
+// the decorations are 36 to 72 lower than where they would hang in the air above it.
 constexpr Vec2 kTruckParked{-900, -130};
 constexpr Vec2 kTruckDriveOn{950, 0};
-constexpr Vec2 kRollHomes[] = {{324, 436}, {486, 434}, {420, 438}};
-constexpr Vec2 kRollSites[] = {{178, 534}, {130, 352}, {110, 120}};
+constexpr Vec2 kRollHomes[] = {{324, 400}, {486, 398}, {420, 402}};
+// The third place is raised from y 120, where the hand leading to it would hang below the
+// window.
+constexpr Vec2 kRollSites[] = {{178, 534}, {130, 352}, {110, 242}};
 // The rolls, and the decorations on the truck, are shrunk evenly, so their hit boxes are as wide
 // as they look.
 constexpr float kRollScale = 0.6f;
 constexpr float kDecorationScale = 0.7f;
+// Where the hand leads a roll or a decoration, from the middle of its place: a roll takes its
+// place when the child holds it 38 to 127 points below it, a decoration within 40 points of its
+// height and up to 130 to its right (the truck parked at (50, -130)); both ends are on the
+// place's drawing.
+constexpr Vec2 kRollLetGo{0, -40};
+constexpr Vec2 kDecorationLetGo{20, 0};
 struct Decoration {
     const char* image;
     Vec2 home;
     Vec2 site;
 };
 constexpr Decoration kDecorations[] = {
-    {"PlayGround_GrassItem1.png", {386, 388}, {482, 526}},
-    {"PlayGround_GrassItem2.png", {276, 476}, {162, 594}},
-    {"PlayGround_GrassItem2.png", {532, 482}, {936, 600}},
-    {"PlayGround_GrassItem3.png", {268, 456}, {40, 532}},
-    {"PlayGround_GrassItem3.png", {324, 456}, {238, 536}},
-    {"PlayGround_GrassItem3.png", {376, 458}, {424, 534}},
-    {"PlayGround_GrassItem3.png", {428, 458}, {586, 538}},
-    {"PlayGround_GrassItem3.png", {478, 458}, {760, 538}},
-    {"PlayGround_GrassItem3.png", {532, 458}, {892, 536}},
-    {"PlayGround_GrassItem3.png", {352, 442}, {1016, 538}},
+    {"PlayGround_GrassItem1.png", {386, 376}, {482, 526}},
+    {"PlayGround_GrassItem2.png", {276, 398}, {162, 594}},
+    {"PlayGround_GrassItem2.png", {532, 398}, {936, 600}},
+    {"PlayGround_GrassItem3.png", {268, 386}, {40, 532}},
+    {"PlayGround_GrassItem3.png", {324, 386}, {238, 536}},
+    {"PlayGround_GrassItem3.png", {376, 386}, {424, 534}},
+    {"PlayGround_GrassItem3.png", {428, 386}, {586, 538}},
+    {"PlayGround_GrassItem3.png", {478, 386}, {760, 538}},
+    {"PlayGround_GrassItem3.png", {532, 386}, {892, 536}},
+    {"PlayGround_GrassItem3.png", {352, 386}, {1016, 538}},
 };
 
 Vec2 middleOf(const Rect& box) {
@@ -307,9 +316,9 @@ void PlayGroundBuilding::view6DriveOn(float wait, std::function<void()> arrived)
 
 void PlayGroundBuilding::ShowHintV6(int kind) {
     // The hand starts on the thing where it rides on the truck, and slides to its place.
-    auto slideFromTruck = [this](const Sprite* onTruck, const Sprite* site) {
+    auto slideFromTruck = [this](const Sprite* onTruck, const Sprite* site, Vec2 letGo) {
         const Vec2 onScreen = onTruck->parent()->convertToWorldSpace(onTruck->position());
-        showSlideHint(m_hint->convertToNodeSpace(onScreen), site->position());
+        showSlideHint(m_hint->convertToNodeSpace(onScreen), site->position() + letGo);
     };
     if (kind == 1) {
         // Any roll fits any free place: from the roll on the truck to the first free place.
@@ -319,7 +328,7 @@ void PlayGroundBuilding::ShowHintV6(int kind) {
                 roll = candidate;
         for (const Sprite* site : m_siteRolls) {
             if (roll && !site->isVisible()) {
-                slideFromTruck(roll, site);
+                slideFromTruck(roll, site, kRollLetGo);
                 return;
             }
         }
@@ -328,7 +337,7 @@ void PlayGroundBuilding::ShowHintV6(int kind) {
     } else if (kind == 3) {
         for (size_t k = 0; k < m_truckDecorations.size(); ++k) {
             if (!m_siteDecorations[k]->isVisible() && m_truckDecorations[k]->isVisible()) {
-                slideFromTruck(m_truckDecorations[k], m_siteDecorations[k]);
+                slideFromTruck(m_truckDecorations[k], m_siteDecorations[k], kDecorationLetGo);
                 return;
             }
         }

@@ -14,12 +14,17 @@
 #include "game/guidance/Hand_Indication.h"
 #include "game/vehicles/PA_Trucks.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 using namespace engine;
 
 namespace {
 
 // The vehicles of view 7, each on its own vehicle layer, and the part slots the views move.
 constexpr int kCrane = 11;
+constexpr int kCraneTruck = 0; // the hand taps its body, over the toolbox
 constexpr int kCraneHook = 5;
 constexpr int kCraneAnimated = 6;
 constexpr int kTipper = 16;
@@ -33,13 +38,20 @@ constexpr float kWheelPeriod = 1.4f;
 constexpr Vec2 kGroundObjectPlaces[] = {{420, 558}, {858, 540}, {626, 308},
                                         {246, 328}, {840, 92},  {478, 84}};
 constexpr Vec2 kPitItemAt{626, 306};
+// The structures stand in front of the lawn's bushes and flowers behind them; the toy stands in
+// the sand pit.
+constexpr int kStructureZ = 1;
+constexpr int kPitItemZ = 2;
 constexpr int kClimbingFrame = 1;
 constexpr int kCastle = 2;
 constexpr int kSandPit = 3;
 
-// The crane sets each load down in one motion: it edges along until the load hangs straight
-// over its place and lowers it there, where the structure then stands.
-constexpr float kSetDownSeconds = 0.5f;
+// The crane sets each load in one motion: it luffs its boom until the load hangs at the height
+// of its place and edges along until it hangs over it, the hook kept upright; the structure
+// then stands where the load came to rest, and the boom goes back.
+constexpr int kCraneBoom = 2;
+constexpr float kSetDownSeconds = 1;
+constexpr float kBoomBackSeconds = 0.5f;
 
 // The castle puzzle, in the popup's space: where each piece belongs on the castle and where it
 // waits to be dragged. The pieces come in pairs, the next pair once the last is placed.
@@ -129,16 +141,16 @@ void PlayGroundBuilding::setUPView7() {
     crane->runAction(Sequence::create({
         DelayTime::create(0.5),
         MoveBy::create(6, {-1200, 0}),
-        CallFunc::create([this, crane] {
+        CallFunc::create([this] {
             stopParts({kCraneAnimated});
-            m_hint->TapEffect(crane->position() + Vec2{600, 400}, 0, 1, -1, 0);
+            m_hint->TapEffect(onLot(part(kCraneTruck)), 0, 1, -1, 0);
         }),
     }));
 
     for (size_t k = 0; k < m_groundObjects.size(); ++k) {
         m_groundObjects[k] =
             createSprite(this, assetName("PlayGround_GroundObj%d.png", static_cast<int>(k) + 1),
-                         kGroundObjectPlaces[k], 1, 1, 0);
+                         kGroundObjectPlaces[k], 1, 1, kStructureZ);
         m_groundObjects[k]->setVisible(false);
     }
     groundObject(kSandPit)->setOpacity(0);
@@ -221,8 +233,10 @@ void PlayGroundBuilding::view7Began() {
         view7Tipper();
         return;
     }
-    // The delivery truck's things are the child's once it stands still.
-    if (m_vehicleLayers[kDeliveryLayer7 - 1]->numberOfRunningActions() > 0)
+    // The delivery truck's things are the child's once it has come after the pour and stands
+    // still.
+    if (!groundObject(kSandPit)->isVisible() ||
+        m_vehicleLayers[kDeliveryLayer7 - 1]->numberOfRunningActions() > 0)
         return;
     if (const int k = frontMostUsable(m_groundItems, touchInLayer3); k != 0) {
         TapSound();
@@ -237,32 +251,11 @@ bool PlayGroundBuilding::view7Crane() {
     Sprite* castle = groundObject(kCastle);
     const bool onIdleCrane = touchOnIdleVehicle();
 
-    // The load goes down where its structure stands: the crane edges along until the load
-    // hangs over the place, while the load is lowered onto it and comes off the hook.
-    auto setDown = [this, crane](Sprite* load, Sprite* structure) {
-        const Vec2 hangs = onLot(load);
-        const Vec2 place = structure->position();
-        const Vec2 edge{place.x - hangs.x, 0};
-        crane->runAction(MoveBy::create(kSetDownSeconds, edge));
-        Node* hook = load->parent();
-        const Vec2 lower = hook->convertToNodeSpace(convertToWorldSpace(Vec2{hangs.x, place.y})) -
-                           hook->convertToNodeSpace(convertToWorldSpace(hangs));
-        load->runAction(Sequence::create({
-            Spawn::create(
-                {MoveBy::create(kSetDownSeconds, lower), RotateTo::create(kSetDownSeconds, 0)}),
-            CallFunc::create([this, load, structure] {
-                load->setVisible(false);
-                structure->setVisible(true);
-                m_hint->Particle(structure->position(), 0, false);
-            }),
-        }));
-    };
-
     if (onIdleCrane && frame->opacity() == kUsable && !frame->isVisible()) {
         frame->setOpacity(kRetired);
         m_hint->HideHand();
         TapSound();
-        setDown(hookLoad(1), frame);
+        view7SetDown(hookLoad(1), frame);
         animatePart(kCraneAnimated);
         // Off to the right, round behind the lot, and back in from the left with the castle,
         // now facing right.
@@ -273,9 +266,9 @@ bool PlayGroundBuilding::view7Crane() {
             CallFunc::create([this] { hookLoad(2)->setVisible(true); }),
             ScaleTo::create(0, 1),
             MoveBy::create(6, {900, 0}),
-            CallFunc::create([this, crane] {
+            CallFunc::create([this] {
                 stopParts({kCraneAnimated});
-                m_hint->TapEffect(crane->position() + Vec2{400, 400}, 0, 1, -1, 0);
+                m_hint->TapEffect(onLot(part(kCraneTruck)), 0, 1, -1, 0);
             }),
         }));
         return true;
@@ -284,7 +277,7 @@ bool PlayGroundBuilding::view7Crane() {
         hookLoad(2)->isVisible() && hookLoad(2)->numberOfRunningActions() == 0) {
         m_hint->HideHand();
         TapSound();
-        setDown(hookLoad(2), castle);
+        view7SetDown(hookLoad(2), castle);
         animatePart(kCraneAnimated);
         crane->runAction(Sequence::create({
             DelayTime::create(kSetDownSeconds + 0.1f),
@@ -307,6 +300,48 @@ bool PlayGroundBuilding::view7Crane() {
         return true;
     }
     return false;
+}
+
+void PlayGroundBuilding::view7SetDown(Sprite* load, Sprite* structure) {
+    PA_Trucks* crane = m_vehicleLayers[0];
+    Sprite* boom = part(kCraneBoom);
+    Sprite* hook = part(kCraneHook);
+    // Everything in the crane's own space, where the boom turns about its foot and the hook
+    // hangs from the cable's end at its anchor.
+    const Node* truck = boom->parent();
+    auto inTruck = [this, truck](Vec2 onTheLot) {
+        return truck->convertToNodeSpace(convertToWorldSpace(onTheLot));
+    };
+    const Vec2 foot = boom->position();
+    const Vec2 hangsFrom = inTruck(onLot(hook)) - foot;
+    const Vec2 loadBelow = inTruck(onLot(load)) - (hangsFrom + foot);
+    const Vec2 place = inTruck(structure->position());
+    const float reach = hangsFrom.length();
+    const float now = std::atan2(hangsFrom.y, hangsFrom.x);
+    const float height = std::clamp((place.y - loadBelow.y - foot.y) / reach, -1.f, 1.f);
+    const float raise = std::asin(height) - now;
+    const float raisedX = foot.x + reach * std::cos(now + raise) + loadBelow.x;
+    // Angles turn clockwise: raising the boom turns it the other way, and the hook back.
+    const float degrees = -raise * 180 / std::numbers::pi_v<float>;
+    boom->runAction(Sequence::create({
+        RotateTo::create(kSetDownSeconds, degrees),
+        DelayTime::create(0.1),
+        RotateTo::create(kBoomBackSeconds, 0),
+    }));
+    hook->runAction(Sequence::create({
+        RotateTo::create(kSetDownSeconds, -degrees),
+        DelayTime::create(0.1),
+        RotateTo::create(kBoomBackSeconds, 0),
+    }));
+    crane->runAction(MoveBy::create(kSetDownSeconds, {(place.x - raisedX) * crane->scaleX(), 0}));
+    load->runAction(Sequence::create({
+        RotateTo::create(kSetDownSeconds, 0),
+        CallFunc::create([this, load, structure] {
+            load->setVisible(false);
+            structure->setVisible(true);
+            m_hint->Particle(structure->position(), 0, false);
+        }),
+    }));
 }
 
 void PlayGroundBuilding::view7OpenCastle() {
@@ -468,7 +503,7 @@ void PlayGroundBuilding::view7PlaceItem() {
     placed->setOpacity(kRetired);
     placed->setVisible(true);
     if (!thing.groundObject)
-        placed->setLocalZOrder(2);
+        placed->setLocalZOrder(kPitItemZ);
     m_groundItems[k]->setVisible(false);
     m_groundItems[k]->setOpacity(kRetired);
     m_dragging = false;
@@ -515,13 +550,13 @@ void PlayGroundBuilding::view7Ended() {
 void PlayGroundBuilding::setUPView8() {
     startView("PG_BG2.png", nullptr, false);
     addFinishedLawn();
-    m_pitItem = createSprite(this, "PlayGround_GroundObj3_1.png", kPitItemAt, 1, 1, 0);
+    m_pitItem = createSprite(this, "PlayGround_GroundObj3_1.png", kPitItemAt, 1, 1, kPitItemZ);
 
     PA_Trucks* truck = buildVehicle(kDeliveryTruck, {-1200, -250});
     for (size_t k = 0; k < m_truckPots.size(); ++k) {
         m_groundObjects[k] =
             createSprite(this, assetName("PlayGround_GroundObj%d.png", static_cast<int>(k) + 1),
-                         kGroundObjectPlaces[k], 1, 1, 0);
+                         kGroundObjectPlaces[k], 1, 1, kStructureZ);
         m_sitePots[k] = createSprite(this, "PlayGround_FlowerPot.png", kPotSites[k], 1, 1, 0);
         m_sitePots[k]->setVisible(false);
         m_truckPots[k] = createSprite(truck, "PlayGround_FlowerPot.png", kPotHomes[k], 1, 1, -1);

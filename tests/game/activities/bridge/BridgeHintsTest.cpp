@@ -105,9 +105,20 @@ public:
             << "hand (" << handBox.origin.x << ", " << handBox.origin.y << ") to ("
             << handBox.maxX() << ", " << handBox.maxY() << ")";
         EXPECT_FALSE(handBox.intersects(tab)) << "the hand is under the menu tab";
-        // Where the hand points, the child can touch: inside the window, off the tab.
-        EXPECT_TRUE(kWindow.contains(fingertip));
-        EXPECT_FALSE(tab.contains(fingertip));
+        // Where the hand points, and where a finger goes to touch the thing, the child can
+        // touch: inside the window, off the tab.
+        for (Vec2 touch : {fingertip, onScreen(target)}) {
+            EXPECT_TRUE(kWindow.contains(touch)) << touch.x << ", " << touch.y;
+            EXPECT_FALSE(tab.contains(touch)) << touch.x << ", " << touch.y;
+        }
+    }
+    // A spot the child drags to or a tool it drags: whole inside the window, off the tab.
+    void expectWhollyTouchable(const Node* thing) {
+        const Rect box = drawnBox(thing);
+        EXPECT_TRUE(inside(box, kWindow)) << "(" << box.origin.x << ", " << box.origin.y << ") to ("
+                                          << box.maxX() << ", " << box.maxY() << ")";
+        EXPECT_FALSE(box.intersects(drawnBox(bridge->menuTab())))
+            << "(" << box.origin.x << ", " << box.origin.y << ") under the menu tab";
     }
 
     void tapTarget(const Node* target) { tap(onScreen(target)); }
@@ -119,7 +130,7 @@ public:
     void rub(const Node* tool, const Node* spot) {
         const Vec2 centre = onScreen(spot);
         touchDown(onScreen(tool));
-        for (int k = 0; k < 160 && bridge->plasterTool()->tag() == Bridge::kDragging; ++k) {
+        for (int k = 0; k < 160 && tool->tag() == Bridge::kDragging; ++k) {
             touchMove(centre + Vec2{k % 2 ? 10.0f : -10.0f, 0});
             frames(1);
         }
@@ -144,6 +155,9 @@ BridgeHintsTest::Hint rollToSpot(const char* what) {
                 for (int k = 1; k <= 3; ++k)
                     if (const Sprite* spot = t.bridge->grassTarget(t.bridge->grassBank(), k);
                         spot->opacity() != Bridge::kRollPlaced) {
+                        for (int j = 1; j <= 3; ++j)
+                            t.expectWhollyTouchable(
+                                t.bridge->grassTarget(t.bridge->grassBank(), j));
                         t.dragOnto(t.bridge->part(14, 3), spot);
                         return;
                     }
@@ -159,7 +173,11 @@ BridgeHintsTest::Hint rollOut(const char* what, int bank) {
 BridgeHintsTest::Hint hammerOn(const char* what, int k) {
     return {what, BridgeHintsTest::Hand::Site,
             [](const Bridge& b) -> const Node* { return b.hammer(); },
-            [k](BridgeHintsTest& t) { t.dragOnto(t.bridge->hammer(), t.bridge->divider(k)); }};
+            [k](BridgeHintsTest& t) {
+                t.expectWhollyTouchable(t.bridge->hammer());
+                t.expectWhollyTouchable(t.bridge->divider(k));
+                t.dragOnto(t.bridge->hammer(), t.bridge->divider(k));
+            }};
 }
 
 // The float comes when the tipper is tapped, and is rubbed over the bank's pillar.
@@ -169,7 +187,30 @@ BridgeHintsTest::Hint plasterPillar(const char* what) {
             [](BridgeHintsTest& t) {
                 t.tapTarget(t.bridge->part(16, 4));
                 t.waitUntil([&t] { return t.bridge->plasterTool()->opacity() == Bridge::kUsable; });
+                t.expectWhollyTouchable(t.bridge->plasterTool());
+                t.expectWhollyTouchable(t.bridge->pillar(t.bridge->bridgeSide()));
                 t.rub(t.bridge->plasterTool(), t.bridge->pillar(t.bridge->bridgeSide()));
+            }};
+}
+
+// The float comes when the tipper is tapped, and is rubbed over the deck.
+BridgeHintsTest::Hint plasterDeck(const char* what) {
+    return {what, BridgeHintsTest::Hand::Vehicle,
+            [](const Bridge& b) -> const Node* { return b.part(16, 4); },
+            [](BridgeHintsTest& t) {
+                t.tapTarget(t.bridge->part(16, 4));
+                t.waitUntil([&t] { return t.bridge->deckTool()->opacity() == Bridge::kUsable; });
+                t.expectWhollyTouchable(t.bridge->deckTool());
+                t.rub(t.bridge->deckTool(), t.bridge->deckPlaster());
+            }};
+}
+
+BridgeHintsTest::Hint paintStroke(const char* what) {
+    return {what, BridgeHintsTest::Hand::Site,
+            [](const Bridge& b) -> const Node* { return b.lineTool(); },
+            [](BridgeHintsTest& t) {
+                t.expectWhollyTouchable(t.bridge->lineTool());
+                t.tapTarget(t.bridge->lineTool());
             }};
 }
 
@@ -206,6 +247,14 @@ std::vector<BridgeHintsTest::Case> hintTable() {
            [](const Bridge& b) -> const Node* { return b.part(9, 1); },
            [](T& t) { t.dragOnto(t.bridge->part(9, 1), t.bridge->plasteredBeam()); }},
           tapPart("the mixer at the beam", 10, 1)}},
+        {7, nullptr, {plasterDeck("the tipper at the deck")}},
+        {8, nullptr, {tapPart("the tipper with the concrete", 16, 4)}},
+        {9,
+         nullptr,
+         {tapPart("the roller, left half", 13, 1), tapPart("the roller, right half", 13, 1),
+          paintStroke("the line painter, first stroke"),
+          paintStroke("the line painter, second stroke"),
+          paintStroke("the line painter, last stroke")}},
     };
 }
 

@@ -603,6 +603,32 @@ TEST_F(DividerTest, TwoTripsSetBothDividersAndTheCraneLeavesForGood) {
     EXPECT_EQ(bridge->part(11, 1)->opacity(), Bridge::kRetired);
 }
 
+// The hand shows on the waiting hammer, goes while it is held, and comes back with it after a
+// miss and after the first divider is down; once both are down it shows no more.
+TEST_F(DividerTest, TheHandShowsOnTheHammerWheneverItWaits) {
+    deliverBoth();
+    const auto handOnHammer = [this] {
+        return bridge->siteHand()->isVisible() &&
+               bridge->siteHand()->position() == bridge->hammer()->position();
+    };
+    EXPECT_TRUE(handOnHammer()) << "the hammer has come";
+    const Vec2 hammer = onScreen(bridge->hammer());
+    touchDown(hammer);
+    frames(1);
+    EXPECT_FALSE(bridge->siteHand()->isVisible()) << "held";
+    touchMove({500, 700});
+    touchUp({500, 700});
+    advance(0.7);
+    EXPECT_TRUE(handOnHammer()) << "back after a miss";
+    hammerAt(onScreen(bridge->divider(1)));
+    EXPECT_FALSE(bridge->siteHand()->isVisible());
+    advance(2.6);
+    EXPECT_TRUE(handOnHammer()) << "back for the second divider";
+    hammerAt(onScreen(bridge->divider(2)));
+    advance(4);
+    EXPECT_FALSE(bridge->siteHand()->isVisible()) << "both down";
+}
+
 TEST_F(DividerTest, TheHammerStrikesTheUpperDividerFirstAndEachEndsFiftyLower) {
     deliverBoth();
     // Where the two dividers overlap, the upper one takes the blow.

@@ -72,30 +72,8 @@ const DragViewCase kDragViews[] = {
      true},
 };
 
-// The pack's pictures, and for a house picture that is not drawn yet a stand-in of 80 x 60, so
-// that a finger can land on the part it shows.
-class PicturesOrStandIns : public ImageSizeProvider {
-public:
-    explicit PicturesOrStandIns(std::shared_ptr<ImageSizeProvider> pack)
-        : m_pack(std::move(pack)) {}
-    std::optional<Size> imageSize(const std::string& image) override {
-        if (std::optional<Size> size = m_pack->imageSize(image))
-            return size;
-        if (image.rfind("HSV_", 0) == 0)
-            return Size{80, 60};
-        return std::nullopt;
-    }
-
-private:
-    std::shared_ptr<ImageSizeProvider> m_pack;
-};
-
 class HouseTest : public game_testing::ActivityTest<Homestead> {
 protected:
-    void SetUp() override {
-        ActivityTest::SetUp();
-        setImageSizeProvider(std::make_shared<PicturesOrStandIns>(textures));
-    }
     // Opens house view `view`, as the sub-level screen does.
     Homestead* open(int view) {
         WhichSubCatagory = 1;

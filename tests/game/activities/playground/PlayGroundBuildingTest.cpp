@@ -306,12 +306,12 @@ TEST_F(PlaygroundTest, View2LoadsTheSixPiecesInAnyOrderAndPutsADroppedOneBack) {
         EXPECT_EQ(item->position(), Vec2(426, 528));
         if (i + 1 < order.size()) {
             EXPECT_EQ(lot->placedCount(), static_cast<int>(i) + 1);
-            // The hint points from the lowest-numbered piece still on the lot.
+            // The hint starts on the lowest-numbered piece still on the lot.
             int lowest = 1;
             while (lot->siteItem(lowest)->opacity() != PG::kUsable)
                 ++lowest;
             const Vec2 hand = lot->hint()->hand()->position();
-            EXPECT_LT((hand - lot->siteItem(lowest)->position()).length(), 60.0f);
+            EXPECT_TRUE(lot->siteItem(lowest)->boundingBox().contains(hand)) << lowest;
         }
     }
     EXPECT_EQ(progress(), 0);
@@ -441,7 +441,7 @@ TEST_F(PlaygroundTest, View6LaysTheLawnFromRollsInAnyOrderThenTheTenDecorations)
     // A roll let go away from every place goes back onto the truck.
     Sprite* roll1 = lot->truckRoll(1);
     drag(onScreen(roll1), scenePoint({800, 600}), 10);
-    EXPECT_EQ(roll1->position(), Vec2(324, 436));
+    EXPECT_EQ(roll1->position(), Vec2(324, 400));
     EXPECT_EQ(roll1->localZOrder(), -1);
 
     const int sites[] = {3, 1, 2}; // roll k goes to place sites[k - 1]

@@ -91,7 +91,7 @@ protected:
             nearestTo = std::min(nearestTo, (handAt() - to).length());
         }
         EXPECT_LE(nearestFrom, 40) << "starts at " << from.x << ", " << from.y;
-        EXPECT_LE(nearestTo, 120) << "leads to " << to.x << ", " << to.y;
+        EXPECT_LE(nearestTo, 40) << "leads to " << to.x << ", " << to.y;
     }
     // Lets time run while a mini-game covers the lot: the lot stacks nothing over it.
     void advanceCovered(double seconds) {
@@ -196,9 +196,9 @@ protected:
 
 // --- view 7: the crane --------------------------------------------------------------------
 
-// The crane edges along until its load hangs over the place and lowers it there: the structure
-// stands exactly where the load came down, drawn the same way round, and the castle only after
-// the climbing frame.
+// The crane luffs its boom and edges along until its load hangs at its place: the structure
+// stands exactly where the load came to rest, drawn the same way round, and the castle only
+// after the climbing frame.
 TEST_F(PlaygroundViews7and8Test, View7TheCraneSetsEachLoadDownWhereItsStructureStands) {
     open(7);
     skipJigsaw();
@@ -215,15 +215,17 @@ TEST_F(PlaygroundViews7and8Test, View7TheCraneSetsEachLoadDownWhereItsStructureS
         ASSERT_TRUE(load->isVisible());
         EXPECT_FALSE(drop.structure->isVisible());
         tapHand();
-        advance(0.45);
-        EXPECT_TRUE(load->isVisible()) << "still on its way down";
-        advance(0.1);
+        advance(0.9);
+        EXPECT_TRUE(load->isVisible()) << "still on its way";
+        advance(0.15);
         EXPECT_FALSE(load->isVisible());
         EXPECT_TRUE(drop.structure->isVisible());
         EXPECT_TRUE(near(onLot(load), drop.structure->position()))
             << "came down at " << onLot(load).x << ", " << onLot(load).y;
         EXPECT_EQ(facesRight(load), facesRight(drop.structure));
         EXPECT_FLOAT_EQ(load->rotation(), 0);
+        advance(0.6);
+        EXPECT_FLOAT_EQ(lot->vehicleLayer(1)->part(11, 3)->rotation(), 0) << "the boom is back";
         if (drop.load == 1) {
             // Tapping on while the crane drives round does not bring the castle early.
             for (int i = 0; i < 4; ++i) {
