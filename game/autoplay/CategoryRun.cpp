@@ -52,14 +52,8 @@ int CategoryRun::category() const {
 }
 
 bool CategoryRun::isViewInBuild() const {
-    switch (m_item.activity) {
-    case PlanActivity::Playground:
-        return PlayGroundBuilding::isViewBuilt(m_item.number);
-    case PlanActivity::Bridge:
-        return BridgeBuild_View3::isSubViewBuilt(m_item.number);
-    default:
-        return true;
-    }
+    return m_item.activity != PlanActivity::Bridge ||
+           BridgeBuild_View3::isSubViewBuilt(m_item.number);
 }
 
 bool CategoryRun::viewFinished() const {

@@ -38,14 +38,7 @@ const PlayGroundBuilding::ViewRow* PlayGroundBuilding::viewRow(int view) {
     return &kViewRows[static_cast<size_t>(view - 1)];
 }
 
-bool PlayGroundBuilding::isViewBuilt(int view) {
-    const ViewRow* row = viewRow(view);
-    return row && row->setUp;
-}
-
 Ref<Scene> PlayGroundBuilding::createScene() {
-    if (viewRow(PlayGroundVar) && !isViewBuilt(PlayGroundVar))
-        return nullptr;
     return Scene::createWith(create());
 }
 

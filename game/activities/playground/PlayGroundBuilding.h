@@ -50,15 +50,12 @@ public:
     static constexpr float jigsawDelay = 1.4f;
     static constexpr float startSoundDelay = 0.5f;
 
-    // A scene holding one PlayGroundBuilding for PlayGroundVar; null while that view (1 to 8)
-    // is not part of this build yet, so the menus keep the child on the views that can be
-    // played. Any other number gets the bare frame.
+    // A scene holding one PlayGroundBuilding for PlayGroundVar; a number outside 1 to 8 gets
+    // the bare frame.
     static engine::Ref<engine::Scene> createScene();
-    // Whether a playground view can be played in this build: its row has a set-up.
-    static bool isViewBuilt(int view);
     static engine::Ref<PlayGroundBuilding> create();
 
-    // Sets up view `view` (1 to 8 as far as built; any other number sets up nothing).
+    // Sets up view `view` (1 to 8; any other number sets up nothing).
     void createView(int view);
 
     // Locks every touch and key of the game until TouchEnable. While this scene is covered by a

@@ -45,14 +45,6 @@ TEST_F(PlaygroundTest, AViewOutsideTheEightBuildsOnlyTheFrameAndAnswersOnlyTheMe
     }
 }
 
-TEST_F(PlaygroundTest, EveryOneOfTheEightViewsHasAScene) {
-    for (int view = 1; view <= PG::kViews; ++view) {
-        PlayGroundVar = view;
-        EXPECT_TRUE(PlayGroundBuilding::isViewBuilt(view)) << view;
-        EXPECT_NE(PlayGroundBuilding::createScene(), nullptr) << view;
-    }
-}
-
 TEST_F(PlaygroundTest, TheStartSoundPlaysHalfASecondAfterTheJigsawPops) {
     open(3);
     advance(PG::jigsawDelay - 0.05);
