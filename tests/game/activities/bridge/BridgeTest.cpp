@@ -166,10 +166,13 @@ TEST_F(BridgeTest, TheMenuTabSilencesTheMachineAndTogglesThePopupAsTheBackKeyDoe
     advance(0.3);
     EXPECT_TRUE(bridge->popup()->isOpen());
     EXPECT_FALSE(sounds->isEffectPlaying("h3_bulldozer_action_enter.mp3"));
-    backKey();
-    EXPECT_FALSE(bridge->popup()->isOpen());
+    tap(onScreen(bridge->menuTab()));
+    advance(0.3);
+    EXPECT_FALSE(bridge->popup()->isOpen()) << "the tab closes what it opened";
     backKey();
     EXPECT_TRUE(bridge->popup()->isOpen());
+    backKey();
+    EXPECT_FALSE(bridge->popup()->isOpen());
 }
 
 // Leaving through the popup's yes while the site still has timers to come (the jigsaw push,
