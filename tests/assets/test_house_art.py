@@ -6,10 +6,12 @@ site point, as the game shows them, and kept in $HOUSE_ART_DIR when that is set.
 
 import base64
 import os
+import re
 import struct
 import subprocess
 import sys
 import unittest
+import xml.etree.ElementTree as ET
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -112,6 +114,50 @@ VIEWS = {
          "chimney", "frame", "wall_up", "paint", "windows", "door", "roof", "gable", "stairs",
          "rose_bush", "flower_box", "tulips"]),
 }
+
+
+# What each load on a truck becomes where the child lays it (the part the game shows then).
+LOADS = {
+    "HSV_TruckObject24.png": "HSV_WoodRCC_Wood2.png", "HSV_TruckObject15.png":
+    "HSV_WoodRCC_IrodnPipe1.png", "HSV_TruckObject2.png": "HSV_RCCPillarSand.png",
+    "HSV_TruckObject4.png": "HSV_HomeChimney.png", "HSV_TruckObject17.png":
+    "HSV_WallSteelFull.png", "HSV_TruckObject25.png": "HSV_HomeUpRoof.png",
+    "HSV_TruckObject6.png": "HSV_HomeCimentBlock2.png", "HSV_TruckObject22.png":
+    "HSV_WallUp.png", "HSV_TruckObject5.png": "HSV_HomeDoor.png", "HSV_TruckObject23.png":
+    "HSV_HomeWindow.png", "HSV_TruckObject21.png": "HSV_HomeUpHouse.png",
+    "HSV_TruckObject16.png": "HSV_HomeStairs.png", "HSV_TruckObject14.png":
+    "HSV_GroundDecoration7.png", "HSV_TruckObject18.png": "HSV_GroundDecoration8.png",
+    "HSV_TruckObject19.png": "HSV_GroundDecoration9.png", "HSV_TruckObject1.png":
+    "HSV_TruckObject9.png", "HSV_TruckObject20.png": "HSV_GroundDecoration6.png",
+    "HSV_TruckObject3.png": "HSV_GroundDecoration2.png", "HSV_TruckObject13.png":
+    "HSV_GroundDecoration3.png", "HSV_TruckObject7.png": "HSV_GroundDecoration4.png",
+    "HSV_TruckObject8.png": "HSV_GroundDecoration5.png",
+}
+
+SVG = "{http://www.w3.org/2000/svg}"
+HREF = "{http://www.w3.org/1999/xlink}href"
+REFERENCE = re.compile(r"url\(#([^)]+)\)")
+
+
+def drawn_from(root, shows):
+    """The ids of the drawing's shapes that the pieces named by `shows` (".a,.b") draw, found
+    through their uses, fills, clips and masks."""
+    by_id = {element.get("id"): element for element in root.iter() if element.get("id")}
+    classes = {name.lstrip(".") for name in shows.split(",")}
+    todo = [group for group in root.iter(f"{SVG}g")
+            if classes & set(group.get("class", "").split())]
+    seen = set()
+    while todo:
+        element = todo.pop()
+        for node in element.iter():
+            refs = [node.get(HREF, "").lstrip("#")]
+            for value in node.attrib.values():
+                refs += REFERENCE.findall(value)
+            for ref in refs:
+                if ref in by_id and ref not in seen:
+                    seen.add(ref)
+                    todo.append(by_id[ref])
+    return seen
 
 
 def rsvg(svg):
@@ -254,6 +300,21 @@ class HouseArt(unittest.TestCase):
                 self.assertTrue(columns, "the cut shows nothing")
                 self.assertLessEqual(min(columns[0], width - 1 - columns[-1]), 8)
                 self.assertLessEqual(min(lines[0], height - 1 - lines[-1]), 8)
+
+    def test_every_load_is_drawn_from_the_part_it_becomes(self):
+        # So that the child sees on the truck the thing that the house or garden gets: the
+        # load's picture draws the same shapes of the drawing as the part's, only smaller.
+        values = dict(PALETTE, n="0", clip="full", vw="1", vh="1", cut="", show=".none")
+        root = ET.fromstring(render_svg.expand(self.drawing, values, 1, 1, DRAWING))
+
+        def shapes(name):
+            return drawn_from(root, self.rows[name].params["show"])
+
+        for load, part in LOADS.items():
+            with self.subTest(load):
+                self.assertTrue(shapes(load) & shapes(part), f"{load} is not drawn from {part}")
+        # A load drawn from another part is caught: the chimney's load is not the sand.
+        self.assertFalse(shapes("HSV_TruckObject4.png") & shapes("HSV_RCCPillarSand.png"))
 
     def test_a_part_moved_anchored_or_drawn_from_elsewhere_fails(self):
         cases = [  # (what, view, spoiling)
