@@ -177,7 +177,7 @@ protected:
         waitForHint();
         tap(onScreen(lot->hint()->hand())); // the tipper
         expectPushPoppingBack({"wash", 16});
-        EXPECT_EQ(deliveryTruck()->position(), Vec2(-1200, -250))
+        EXPECT_EQ(deliveryTruck()->position(), Vec2(-1200, -170))
             << "the delivery truck waited while the wash covered the lot";
         expectPushPoppingBack({"jigsaw", 9});
         for (int i = 0; i < 600 && deliveryTruck()->numberOfRunningActions() > 0; ++i)
@@ -341,7 +341,7 @@ TEST_F(PlaygroundViews7and8Test, View7OnlyTheDraggedThingIsPlacedAndAPlacedOneIs
     for (int n = 1; n <= 8; ++n)
         placePiece(n);
     playToTheDelivery();
-    ASSERT_EQ(deliveryTruck()->position(), Vec2(-150, -250));
+    ASSERT_EQ(deliveryTruck()->position(), Vec2(-150, -170));
     expectSlide(onLot(lot->groundItem(1)), {612, 322});
 
     // The next thing waits: it cannot be taken before the toy is in the pit.
@@ -435,15 +435,15 @@ TEST_F(PlaygroundViews7and8Test, ADragBelongsToItsFingerAndIsPutBackWhenTheLotIs
     touchMove(otherAt + Vec2{30, 30}, 2);
     touchUp(otherAt + Vec2{30, 30}, 2);
     EXPECT_EQ(lot->pickedItem(), 1) << "nor drops the first pot";
-    EXPECT_EQ(other->position(), Vec2(506, 452));
+    EXPECT_EQ(other->position(), Vec2(506, 410));
     touchMove(scenePoint({800, 650}), 1);
-    EXPECT_NE(first->position(), Vec2(290, 450));
+    EXPECT_NE(first->position(), Vec2(290, 410));
 
     lot->OpenJigsaw();
     frames(1);
     ASSERT_NE(screen<JigsawView>(), nullptr);
     EXPECT_EQ(lot->pickedItem(), 0);
-    EXPECT_EQ(first->position(), Vec2(290, 450));
+    EXPECT_EQ(first->position(), Vec2(290, 410));
     EXPECT_EQ(first->localZOrder(), -1);
     director().popScene();
     frames(1);
@@ -467,7 +467,7 @@ TEST_F(PlaygroundViews7and8Test, View8TheHintStartsOnTheFirstPotLeftAndPlacedPot
     advance(1);
     EXPECT_FALSE(sounds->isEffectPlaying("TruckStartSound.mp3")) << "view 8 starts quietly";
     waitForHint();
-    ASSERT_EQ(lot->vehicleLayer(1)->position(), Vec2(-100, -250));
+    ASSERT_EQ(lot->vehicleLayer(1)->position(), Vec2(-100, -170));
 
     auto expectHintFrom = [&](int k) {
         SCOPED_TRACE(k);
@@ -477,7 +477,7 @@ TEST_F(PlaygroundViews7and8Test, View8TheHintStartsOnTheFirstPotLeftAndPlacedPot
 
     // Let go away from its place: back onto the truck.
     drag(potPoint(1), scenePoint({800, 150}));
-    EXPECT_EQ(lot->truckPot(1)->position(), Vec2(290, 450));
+    EXPECT_EQ(lot->truckPot(1)->position(), Vec2(290, 410));
     EXPECT_EQ(lot->sitePot(1)->opacity(), PG::kUsable);
 
     const int order[] = {5, 3, 1, 4, 2};
