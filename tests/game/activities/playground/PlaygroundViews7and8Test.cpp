@@ -13,6 +13,7 @@
 #include "tests/game/activities/playground/PlaygroundTest.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -449,6 +450,57 @@ TEST_F(PlaygroundViews7and8Test, ADragBelongsToItsFingerAndIsPutBackWhenTheLotIs
     frames(1);
     touchDown(potPoint(4), 2);
     EXPECT_EQ(lot->pickedItem(), 4) << "the next finger may take a pot again";
+}
+
+// --- the delivery truck ------------------------------------------------------------------------
+
+// Where the delivery truck stops in views 7 and 8, its wheels are whole inside the window and
+// each thing it brings stands on its deck (y 364 in the truck's layer): its lowest drawn pixel
+// within a few points of the deck's top, neither floating over it nor sunk into the truck.
+TEST_F(PlaygroundViews7and8Test, TheDeliveryTruckStandsInTheWindowWithEveryLoadOnItsDeck) {
+    struct Row {
+        int view;
+        int layer;
+        std::function<void()> playToTheTruck;
+        std::function<std::vector<Sprite*>()> loads;
+    };
+    const Row rows[] = {
+        {7, 3,
+         [this] {
+             playToTheCastle();
+             openTheCastle();
+             for (int n = 1; n <= 8; ++n)
+                 placePiece(n);
+             playToTheDelivery();
+         },
+         [this] {
+             return std::vector<Sprite*>{lot->groundItem(1), lot->groundItem(2),
+                                         lot->groundItem(3)};
+         }},
+        {8, 1,
+         [this] {
+             open(8);
+             skipJigsaw();
+             waitForHint();
+         },
+         [this] { return truckPots(); }},
+    };
+    constexpr float kDeck = 364;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("view " + std::to_string(row.view));
+        row.playToTheTruck();
+        PA_Trucks* truck = lot->vehicleLayer(row.layer);
+        ASSERT_EQ(truck->numberOfRunningActions(), 0);
+        for (int wheel = 3; wheel <= 5; ++wheel)
+            EXPECT_GE(drawnHeights(truck->part(9, wheel), 2).first, 0)
+                << "wheel " << wheel << " is cut off by the window's lower edge";
+        const float deck = truck->convertToWorldSpace({0, kDeck}).y;
+        for (const Sprite* load : row.loads()) {
+            const float foot = drawnHeights(load).first;
+            EXPECT_NEAR(foot, deck, 4) << load->image() << " does not stand on the deck";
+        }
+        restartDirector();
+    }
 }
 
 // --- view 8: the flower pots ------------------------------------------------------------------
