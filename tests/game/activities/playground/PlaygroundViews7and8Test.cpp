@@ -76,6 +76,15 @@ protected:
     }
     Vec2 potPoint(int k) const { return uncoveredPointOf(lot->truckPot(k), truckPots()); }
     static bool near(Vec2 a, Vec2 b, float within = 2) { return (a - b).length() <= within; }
+    // Whether `front` is drawn after its sibling `back` (siblings are kept in drawing order).
+    static bool drawnOver(const Node* front, const Node* back) {
+        const auto& siblings = front->parent()->children();
+        auto at = [&siblings](const Node* node) {
+            return std::find_if(siblings.begin(), siblings.end(),
+                                [node](const auto& child) { return child.get() == node; });
+        };
+        return back->parent() == front->parent() && at(front) > at(back);
+    }
     // Whether a node is drawn the right way round on the screen.
     static bool facesRight(const Node* node) {
         return node->convertToWorldSpace({1, 0}).x > node->convertToWorldSpace({0, 0}).x;
@@ -360,6 +369,7 @@ TEST_F(PlaygroundViews7and8Test, View7OnlyTheDraggedThingIsPlacedAndAPlacedOneIs
     bring(1, lot->pitItem()->position());
     EXPECT_EQ(lot->pitItem()->opacity(), PG::kRetired);
     EXPECT_TRUE(lot->pitItem()->isVisible());
+    EXPECT_TRUE(drawnOver(lot->pitItem(), lot->groundObject(3))) << "the toy stands in the pit";
     EXPECT_FALSE(toy->isVisible());
     EXPECT_EQ(toy->opacity(), PG::kRetired);
     // The structure whose place lies under the truck's next thing stays on the truck.
@@ -511,6 +521,7 @@ TEST_F(PlaygroundViews7and8Test, TheDeliveryTruckStandsInTheWindowWithEveryLoadO
 TEST_F(PlaygroundViews7and8Test, View8TheHintStartsOnTheFirstPotLeftAndPlacedPotsAreDone) {
     open(8);
     EXPECT_EQ(lot->pitItem()->isVisible(), true);
+    EXPECT_TRUE(drawnOver(lot->pitItem(), lot->groundObject(3))) << "the toy stands in the pit";
     advance(PG::jigsawDelay + 0.1);
     ASSERT_NE(screen<JigsawView>(), nullptr);
     EXPECT_EQ(WhichTruck, 9);
