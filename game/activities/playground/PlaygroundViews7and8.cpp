@@ -54,6 +54,9 @@ constexpr int kPitItemZ = 2;
 constexpr int kClimbingFrame = 1;
 constexpr int kCastle = 2;
 constexpr int kSandPit = 3;
+// The hand taps the castle's keep, by its door: the castle is drawn left of its picture's middle,
+// which falls in the gap under its right tower.
+constexpr Vec2 kCastleTapAt{-68, -25};
 
 // The crane sets each load in one motion: it luffs its boom until the load hangs at the height
 // of its place and edges along until it hangs over it, the hook kept upright; the structure
@@ -79,7 +82,8 @@ constexpr float kCastleHintScale = 0.7f;
 // the lot, and the area of the lot that takes it. The thing is measured by its middle in the
 // truck's layer, its place by its middle on the lot; with the truck parked where it stops,
 // each place takes a thing let go over a wide area below and to the left of it. The hand leads
-// from the thing on the truck to the end given here.
+// from the thing on the truck to the end given here, on the drawing of its place (the
+// sunshade's pole, between the spade and the bucket).
 // On the truck each thing, at half size, stands on the deck: the sunshade's
 // pole 10 above its middle, the swing's feet 23 below it, the seesaw's foot 25 below it.
 struct DeliveredThing {
@@ -91,7 +95,7 @@ struct DeliveredThing {
     Vec2 hintTo;
 };
 constexpr DeliveredThing kDelivered[] = {
-    {"PlayGround_GroundObj3_1.png", {334, kDeck - 10}, 0, {100, 200}, {50, 50}, {612, 322}},
+    {"PlayGround_GroundObj3_1.png", {334, kDeck - 10}, 0, {100, 200}, {50, 50}, {624, 380}},
     {"PlayGround_GroundObj4.png", {440, kDeck + 23}, 4, {100, 150}, {200, 200}, {236, 324}},
     {"PlayGround_GroundObj5.png", {436, kDeck + 25}, 5, {100, 150}, {200, 200}, {886, 94}},
 };
@@ -276,7 +280,7 @@ bool PlayGroundBuilding::view7Crane() {
             }),
             DelayTime::create(0.3),
             CallFunc::create([this, castle] {
-                m_hint->TapEffect(castle->position(), 0, 1, -1, 0);
+                m_hint->TapEffect(castle->position() + kCastleTapAt, 0, 1, -1, 0);
                 castle->setOpacity(kRetired);
             }),
         }));

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,16 +43,19 @@ struct Hint {
     std::string what;
     std::function<const Node*(PG&)> on;
     std::function<const Node*(PG&)> to; // null for a tap
+    bool onVehicle = false;             // a tap on a vehicle, whose parts lie over each other
 };
+// `onTheDrawing`: the finger is on the drawn thing itself, not only inside its picture's box.
 struct ViewHints {
     int view;
     std::vector<Hint> hints;
+    bool onTheDrawing = false;
 };
 
 Hint tapOn(std::string what, int layer, int vehicle, int part) {
     return {std::move(what),
             [=](PG& lot) -> const Node* { return lot.vehicleLayer(layer)->part(vehicle, part); },
-            nullptr};
+            nullptr, true};
 }
 
 class PlaygroundHintsTest : public playground_testing::PlaygroundTest {
@@ -94,10 +98,21 @@ protected:
 
     // The finger is on `target` and the whole hand inside the window, off the menu tab; no
     // vehicle drawn over the target hides it there.
-    void expectHandOn(const Node* target) {
+    void expectHandOn(const Node* target, bool onTheDrawing) {
         const Vec2 tip = fingertip();
         EXPECT_TRUE(windowBox(target).contains(tip))
             << "the finger at (" << tip.x << ", " << tip.y << ") is off its thing";
+        if (onTheDrawing) {
+            // On the drawing itself (a shadow's faint fill counts), not on the clear margin or
+            // a gap of its picture.
+            const auto* drawing = dynamic_cast<const Sprite*>(target);
+            ASSERT_NE(drawing, nullptr);
+            float nearest = std::numeric_limits<float>::max();
+            for (const Vec2& drawn : drawnPoints(drawing, 2, 8))
+                nearest = std::min(nearest, (drawn - tip).length());
+            EXPECT_LE(nearest, 6) << "the finger at (" << tip.x << ", " << tip.y
+                                  << ") points beside the drawing of " << drawing->image();
+        }
         EXPECT_FLOAT_EQ(target->scaleX(), target->scaleY()) << "the thing is drawn stretched";
         const Rect handBox = windowBox(hand());
         const Size window = director().winSize();
@@ -128,13 +143,13 @@ protected:
 
     // Checks the hint showing, then does what it shows: a tap where the finger is, or a drag
     // from the slide's start to its end, which must take the thing it started on.
-    void followHint(const Hint& hint) {
+    void followHint(const Hint& hint, bool onTheDrawing) {
         SCOPED_TRACE(hint.what);
         if (hint.to)
             waitForSlideStart();
         const Node* start = hint.on(*lot);
         ASSERT_NE(start, nullptr);
-        expectHandOn(start);
+        expectHandOn(start, onTheDrawing && !hint.onVehicle);
         const Vec2 from = fingertip();
         if (!hint.to) {
             tap(from);
@@ -143,7 +158,7 @@ protected:
         advance(1); // the hand's slide
         const Node* end = hint.to(*lot);
         ASSERT_NE(end, nullptr);
-        expectHandOn(end);
+        expectHandOn(end, onTheDrawing);
         const Vec2 to = fingertip();
         const Vec2 startWas = windowBox(start).origin;
         drag(from, to, 20);
@@ -158,7 +173,7 @@ protected:
         skipJigsaw();
         for (const Hint& hint : row.hints) {
             waitForNextHint();
-            followHint(hint);
+            followHint(hint, row.onTheDrawing);
             if (HasFatalFailure())
                 return;
         }
@@ -239,8 +254,8 @@ const std::vector<ViewHints>& playgroundViews() {
          {tapOn("sand", 1, 16, 1), tapOn("cement", 1, 16, 1), tapOn("reinforcement", 1, 16, 1),
           tapOn("the roller", 2, 13, 1)}},
         {6, lawnHints()},
-        {7, playStructureHints()},
-        {8, flowerPotHints()},
+        {7, playStructureHints(), true},
+        {8, flowerPotHints(), true},
     };
     return rows;
 }

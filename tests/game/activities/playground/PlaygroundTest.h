@@ -70,8 +70,10 @@ protected:
         tap(lot->convertToWorldSpace(lot->vehicleLayer(1)->position() + engine::Vec2{150, 150}));
     }
     // Where the child sees a sprite: the window points of its image's drawn pixels (alpha over
-    // half), every `step`-th row and column, through every transform above it.
-    std::vector<engine::Vec2> drawnPoints(const engine::Sprite* sprite, int step = 1) {
+    // `alpha`: half by default, so that soft edges do not count), every `step`-th row and
+    // column, through every transform above it.
+    std::vector<engine::Vec2> drawnPoints(const engine::Sprite* sprite, int step = 1,
+                                          unsigned alpha = 128) {
         std::vector<engine::Vec2> points;
         const engine::Bitmap* image = textures->image(sprite->image());
         if (!image)
@@ -79,7 +81,7 @@ protected:
         const float height = static_cast<float>(image->height());
         for (int row = 0; row < image->height(); row += step)
             for (int column = 0; column < image->width(); column += step)
-                if (image->pixelAt(column, row) >> 24 > 128)
+                if (image->pixelAt(column, row) >> 24 > alpha)
                     points.push_back(
                         sprite->convertToWorldSpace({static_cast<float>(column) + 0.5f,
                                                      height - static_cast<float>(row) - 0.5f}));

@@ -257,7 +257,8 @@ TEST_F(PlaygroundViews7and8Test, View7TheCraneSetsEachLoadDownWhereItsStructureS
 TEST_F(PlaygroundViews7and8Test, View7TheCastlePiecesAreRefusedWhileThePuzzleIsClosed) {
     playToTheCastle();
     ASSERT_EQ(lot->groundObject(2)->opacity(), PG::kRetired);
-    EXPECT_TRUE(near(handAt(), lot->groundObject(2)->position(), 20)) << "the hand taps the castle";
+    EXPECT_TRUE(lot->groundObject(2)->boundingBox().contains(handAt()))
+        << "the hand taps the castle";
     const Vec2 homes[] = {{354, 128}, {650, 134}};
     const Vec2 places[] = {{510, 332}, {512, 298}};
     for (int n : {1, 2}) {
@@ -352,7 +353,7 @@ TEST_F(PlaygroundViews7and8Test, View7OnlyTheDraggedThingIsPlacedAndAPlacedOneIs
         placePiece(n);
     playToTheDelivery();
     ASSERT_EQ(deliveryTruck()->position(), Vec2(-150, -170));
-    expectSlide(onLot(lot->groundItem(1)), {612, 322});
+    expectSlide(onLot(lot->groundItem(1)), {624, 380});
 
     // The next thing waits: it cannot be taken before the toy is in the pit.
     touchDown(onScreen(lot->groundItem(2)));
