@@ -157,9 +157,10 @@ void PlayGroundBuilding::setUPView7() {
     m_pitItem->setVisible(false);
 
     // The climbing frame hangs from the hook of the crane that faces left: it is drawn turned
-    // back, so it looks on the hook as it will stand on the lot.
+    // back, so it looks on the hook as it will stand on the lot. Its roof sits in the hook's
+    // curl, so that the hook stays inside the window as the frame comes down at the back row.
     Sprite* hook = part(kCraneHook);
-    m_hookLoads[0] = createSprite(hook, "PlayGround_GroundObj1.png", {138, -138}, -1, 1, 0);
+    m_hookLoads[0] = createSprite(hook, "PlayGround_GroundObj1.png", {138, -126}, -1, 1, 0);
     m_hookLoads[1] = createSprite(hook, "PlayGround_GroundObj2.png", {138, -50}, 1, 1, 0);
     hookLoad(2)->setRotation(10);
     hookLoad(2)->setVisible(false);

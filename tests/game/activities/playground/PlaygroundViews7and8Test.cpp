@@ -225,9 +225,19 @@ TEST_F(PlaygroundViews7and8Test, View7TheCraneSetsEachLoadDownWhereItsStructureS
         ASSERT_TRUE(load->isVisible());
         EXPECT_FALSE(drop.structure->isVisible());
         tapHand();
-        advance(0.9);
-        EXPECT_TRUE(load->isVisible()) << "still on its way";
-        advance(0.15);
+        // The child watches the hook and its load come down: both stay inside the window (the
+        // boom's head, which the slide's height at the back of the lot sets, passes the top
+        // edge for a moment).
+        float highest = 0;
+        for (int i = 1; i <= 63; ++i) {
+            frames(1);
+            for (const Sprite* watched : {lot->vehicleLayer(1)->part(11, 6), load})
+                highest = std::max(highest, drawnHeights(watched, 3).second);
+            if (i == 54) {
+                EXPECT_TRUE(load->isVisible()) << "still on its way";
+            }
+        }
+        EXPECT_LE(highest, director().winSize().height) << "the hook leaves the window";
         EXPECT_FALSE(load->isVisible());
         EXPECT_TRUE(drop.structure->isVisible());
         EXPECT_TRUE(near(onLot(load), drop.structure->position()))
