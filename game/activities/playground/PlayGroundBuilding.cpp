@@ -337,6 +337,12 @@ int PlayGroundBuilding::frontMostUsable(std::span<Sprite* const> things, Vec2 po
     return found;
 }
 
+bool PlayGroundBuilding::draggedOffHome(const Sprite* held, Vec2 home) {
+    const Size size = held->boundingBox().size;
+    const Rect atHome{home.x - size.width / 2, home.y - size.height / 2, size.width, size.height};
+    return !atHome.contains(held->position());
+}
+
 bool PlayGroundBuilding::touchOnIdleVehicle() const {
     const PA_Trucks* layer = m_vehicleLayers[0];
     return layer->boundingBox().contains(touchLocation) && layer->numberOfRunningActions() == 0;

@@ -184,6 +184,10 @@ private:
     // Of `things`, the number (from 1) of the front-most one that the child can see, that is
     // usable and whose box holds `point` (in the things' parent's space); 0 when none.
     static int frontMostUsable(std::span<engine::Sprite* const> things, engine::Vec2 point);
+    // Whether the child has dragged `held` off the place where it rode (its box there, the
+    // thing's middle at `home`, in its parent's space): until then no place takes it, so a
+    // thing whose place reaches over the truck is not placed by a mere touch.
+    static bool draggedOffHome(const engine::Sprite* held, engine::Vec2 home);
     // Whether a thing is being dragged in the current view. One finger owns a drag: while it
     // lasts, the other fingers touch nothing.
     bool dragInProgress() const;

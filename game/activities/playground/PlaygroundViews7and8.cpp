@@ -389,7 +389,7 @@ void PlayGroundBuilding::view7Moved() {
     const Rect held{middle.x, middle.y, kDeliveredBox.width, kDeliveredBox.height};
     const Rect place{targetMiddle.x + thing.placeOffset.x, targetMiddle.y + thing.placeOffset.y,
                      thing.placeSize.width, thing.placeSize.height};
-    if (target->opacity() == kUsable && held.intersects(place))
+    if (target->opacity() == kUsable && draggedOffHome(item, thing.home) && held.intersects(place))
         view7PlaceItem();
 }
 
@@ -603,7 +603,9 @@ void PlayGroundBuilding::view8Moved() {
     const Vec2 siteMiddle = site->boundingBox().middle();
     const Rect held{middle.x - 200, middle.y - 200, 200, 200};
     const Rect place{siteMiddle.x, siteMiddle.y, 200, 200};
-    if (site->opacity() != kUsable || !held.intersects(place))
+    if (site->opacity() != kUsable ||
+        !draggedOffHome(pot, kPotHomes[static_cast<size_t>(m_pickedItem - 1)]) ||
+        !held.intersects(place))
         return;
 
     site->setOpacity(kRetired);

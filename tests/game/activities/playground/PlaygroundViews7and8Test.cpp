@@ -396,6 +396,15 @@ TEST_F(PlaygroundViews7and8Test, View7OnlyTheDraggedThingIsPlacedAndAPlacedOneIs
     EXPECT_NE(lot->pickedItem(), 1);
     touchUp(deliveryTruck()->convertToWorldSpace(toyHome));
 
+    // The swing lies over the ground its place takes: taken and only wiggled on the truck, it
+    // stays there until the child drags it off.
+    const Vec2 swingAt = onScreen(lot->groundItem(2));
+    touchDown(swingAt);
+    touchMove(swingAt + Vec2{6, 4});
+    EXPECT_FALSE(lot->groundObject(4)->isVisible()) << "placed by a wiggle";
+    touchUp(swingAt + Vec2{6, 4});
+    EXPECT_EQ(lot->groundItem(2)->opacity(), PG::kUsable);
+
     for (int k : {2, 3}) {
         SCOPED_TRACE(k);
         bring(k, lot->groundObject(k + 2)->position());
@@ -553,6 +562,17 @@ TEST_F(PlaygroundViews7and8Test, View8TheHintStartsOnTheFirstPotLeftAndPlacedPot
     drag(potPoint(1), scenePoint({800, 150}));
     EXPECT_EQ(lot->truckPot(1)->position(), Vec2(290, 410));
     EXPECT_EQ(lot->sitePot(1)->opacity(), PG::kUsable);
+
+    // Taken and only wiggled on the truck, a pot stays there (the second's place takes a wide
+    // area that reaches the truck).
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        const Vec2 at = potPoint(k);
+        touchDown(at);
+        touchMove(at + Vec2{6, 4});
+        EXPECT_FALSE(lot->sitePot(k)->isVisible()) << "placed by a wiggle";
+        touchUp(at + Vec2{6, 4});
+    }
 
     const int order[] = {5, 3, 1, 4, 2};
     for (size_t i = 0; i < 5; ++i) {
