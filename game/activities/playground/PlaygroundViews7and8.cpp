@@ -33,6 +33,10 @@ constexpr int kCraneAnimated = 6;
 constexpr int kTipper = 16;
 constexpr int kTipperLayer = 2;
 constexpr int kTipperBody = 3;
+// The tipper stops on the path right of the sand pit, so that the sand pours from its body's
+// lowered end into the pit's right end and its body leaves the pit in sight as it fills.
+constexpr float kTipperParkedX = 700;
+constexpr Vec2 kSandPourAt{894, 464};
 constexpr int kDeliveryTruck = 9;
 constexpr int kDeliveryLayer7 = 3;
 constexpr float kWheelPeriod = 1.4f;
@@ -190,7 +194,7 @@ void PlayGroundBuilding::setUPView7() {
     // The tipper waits off to the right with the sand for the pit.
     buildVehicle(kTipper, {1500, 60}, kTipperLayer);
     m_truckLoads[0] = addTipperLoad(part(kTipperBody, kTipperLayer), "PG_TruckSand.png", 100);
-    m_loadParticles[0] = addStoppedParticle(this, "SandParticle.plist", {694, 464}, 1);
+    m_loadParticles[0] = addStoppedParticle(this, "SandParticle.plist", kSandPourAt, 1);
     m_loadParticles[0]->setRotation(90);
 
     // The delivery truck waits off to the left with the toy and two structures; the toy is
@@ -429,7 +433,7 @@ void PlayGroundBuilding::view7PlacePiece() {
     spinWheels({6, 7, 8}, kWheelPeriod, -360, kTipperLayer);
     tipper->runAction(Sequence::create({
         DelayTime::create(0.5),
-        MoveBy::create(5, {-1000, 0}),
+        MoveBy::create(5, {kTipperParkedX - 1500, 0}),
         CallFunc::create([this, tipper] {
             stopParts({6, 7, 8}, kTipperLayer);
             m_hint->TapEffect(tipper->position() + Vec2{300, 400}, 0, 1, -1, 0);
@@ -466,7 +470,7 @@ void PlayGroundBuilding::view7Tipper() {
         CallFunc::create([this] {
             spinWheels({6, 7, 8}, kWheelPeriod, -360, kTipperLayer);
         }),
-        MoveBy::create(4, {1000, 0}),
+        MoveBy::create(4, {1500 - kTipperParkedX, 0}),
         CallFunc::create([this] {
             stopParts({6, 7, 8}, kTipperLayer);
             OpenWashView();

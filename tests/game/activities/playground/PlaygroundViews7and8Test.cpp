@@ -348,7 +348,37 @@ TEST_F(PlaygroundViews7and8Test, View7EachCastlePieceGoesOnlyOnItsOwnPlaceAndThe
     runUntilCovered();
     EXPECT_EQ(pushes.back(), (Push{"jigsaw", 16}));
     EXPECT_EQ(lot->jigsawTurn, 2);
-    EXPECT_EQ(tipper()->position(), Vec2(500, 60));
+    EXPECT_EQ(tipper()->position(), Vec2(700, 60));
+}
+
+// --- view 7: the sand pit ------------------------------------------------------------------
+
+// The tipper pours the sand from its lowered end into the pit, and its tipped body leaves the
+// filling pit in sight: few of the pit's drawn points lie under the body's drawing.
+TEST_F(PlaygroundViews7and8Test, View7TheTipperPoursTheSandPitInSight) {
+    playToTheCastle();
+    openTheCastle();
+    for (int n = 1; n <= 8; ++n)
+        placePiece(n);
+    expectPushPoppingBack({"jigsaw", 16});
+    waitForHint();
+    tap(onScreen(lot->hint()->hand()));
+    advance(3);
+    const Sprite* body = tipper()->part(16, 4);
+    ASSERT_NE(body->rotation(), 0) << "the body is tipped";
+    const Bitmap* bodyImage = textures->image(body->image());
+    ASSERT_NE(bodyImage, nullptr);
+    const std::vector<Vec2> pit = drawnPoints(lot->groundObject(3), 4);
+    ASSERT_FALSE(pit.empty());
+    size_t hidden = 0;
+    for (const Vec2& point : pit) {
+        const Vec2 inBody = body->convertToNodeSpace(point);
+        const int column = static_cast<int>(inBody.x);
+        const int row = bodyImage->height() - 1 - static_cast<int>(inBody.y);
+        hidden += inBody.x >= 0 && inBody.y >= 0 && bodyImage->pixelAt(column, row) >> 24 > 128;
+    }
+    EXPECT_LT(static_cast<float>(hidden) / static_cast<float>(pit.size()), 0.1f)
+        << hidden << " of " << pit.size() << " points of the pit lie under the tipper's body";
 }
 
 // --- view 7: the delivery truck's things ----------------------------------------------------
