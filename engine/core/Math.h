@@ -55,6 +55,7 @@ struct Rect {
     float maxY() const { return origin.y + size.height; }
     float midX() const { return origin.x + size.width / 2; }
     float midY() const { return origin.y + size.height / 2; }
+    Vec2 middle() const { return {midX(), midY()}; }
 
     // Edges count as inside, as a child's finger on the border of a button hits it.
     bool contains(Vec2 p) const {

@@ -298,6 +298,15 @@ bool BridgeBuild_View3::tapped(const Sprite* part) const {
            hitInParent(part, convertToWorldSpace(m_touchLocation));
 }
 
+bool BridgeBuild_View3::takeTapOn(Sprite* part) {
+    if (!tapped(part))
+        return false;
+    m_vehicleHand->setVisible(false);
+    part->setOpacity(kRetired);
+    tapSound();
+    return true;
+}
+
 // --- the frame's operations --------------------------------------------------------------
 
 void BridgeBuild_View3::TruckEnter() {

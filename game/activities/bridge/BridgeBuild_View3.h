@@ -274,6 +274,9 @@ private:
     engine::Vec2 sitePoint() const;
     // The tap test of a vehicle part: the last touch lies on it and it is usable.
     bool tapped(const engine::Sprite* part) const;
+    // The tap step on a vehicle part: when tapped, the vehicle's hand hides, the part is used
+    // up (so the step cannot be taken twice) and the tap sounds. Returns whether it was taken.
+    bool takeTapOn(engine::Sprite* part);
     // Runs `then` after `seconds` on the touch gate, which holds the touches meanwhile.
     void onGate(double seconds, std::function<void()> then);
     // After `seconds` the falling stars, a second later the unlock and the closing mini-game.

@@ -155,12 +155,9 @@ void BridgeBuild_View3::arrivedSubView2() {
 
 void BridgeBuild_View3::beganSubView2() {
     Sprite* cab = part(kDigger, 1);
-    if (!tapped(cab))
+    if (!takeTapOn(cab))
         return;
     const int s = m_bridgeSide;
-    m_vehicleHand->setVisible(false);
-    cab->setOpacity(kRetired);
-    tapSound();
     const float d = s == 1 ? 1.0f : -1.0f;
     m_vehicles->holder(kDigger)->runAction(RepeatForever::create(
         Sequence::create({ScaleTo::create(0.3, d, 0.98f), ScaleTo::create(0.2, d, 1)})));
@@ -245,13 +242,10 @@ void BridgeBuild_View3::arrivedSubView3() {
 
 void BridgeBuild_View3::beganSubView3() {
     Sprite* drum = part(kMixer, 1);
-    if (!tapped(drum))
+    if (!takeTapOn(drum))
         return;
     const int s = m_bridgeSide;
     animateForever(drum, m_vehicles->partAnimation(kMixer));
-    m_vehicleHand->setVisible(false);
-    drum->setOpacity(kRetired);
-    tapSound();
     audio().playEffect("h10_concrete_mixer_action_2.mp3", true);
     m_chuteParticle->resetSystem();
     groundHole(s)->runAction(FadeTo::create(8, 0));
@@ -359,10 +353,7 @@ void BridgeBuild_View3::showLitterMarks() {
 }
 
 void BridgeBuild_View3::beganSubView1() {
-    if (Sprite* hammer = part(kHammer, 1); tapped(hammer)) {
-        m_vehicleHand->setVisible(false);
-        hammer->setOpacity(kRetired);
-        tapSound();
+    if (Sprite* hammer = part(kHammer, 1); takeTapOn(hammer)) {
         const size_t k = static_cast<size_t>(m_stoneIndex - 1);
         m_crackParticles[k]->resetSystem();
         const float s = m_stoneIndex == 1 ? 1.0f : -1.0f;

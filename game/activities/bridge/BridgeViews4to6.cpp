@@ -118,12 +118,9 @@ void BridgeBuild_View3::arrivedSubView4() {
 
 void BridgeBuild_View3::beganSubView4() {
     Sprite* body = part(kTipper, kBody);
-    if (!tapped(body))
+    if (!takeTapOn(body))
         return;
     const int s = m_bridgeSide;
-    m_vehicleHand->setVisible(false);
-    body->setOpacity(kRetired);
-    tapSound();
     m_plasterTool->setPosition(kToolOffSite[s - 1]);
     pulseTool(m_plasterTool, 0.9f);
     m_plasterTool->runAction(
@@ -216,11 +213,8 @@ void BridgeBuild_View3::arrivedSubView5() {
 
 void BridgeBuild_View3::beganSubView5() {
     Sprite* truck = part(kCrane, 1);
-    if (!tapped(truck))
+    if (!takeTapOn(truck))
         return;
-    m_vehicleHand->setVisible(false);
-    truck->setOpacity(kRetired);
-    tapSound();
     audio().playEffect("gc_drag_fail.mp3", true);
     part(kCrane, 3)->runAction(
         Sequence::create({RotateBy::create(3, 15), CallFunc::create([this] { dividerSet(); })}));
@@ -413,13 +407,10 @@ void BridgeBuild_View3::arrivedSubView6() {
 
 void BridgeBuild_View3::beganSubView6() {
     Sprite* drum = part(kMixer, 1);
-    if (m_bridgeSide != 2 || !tapped(drum))
+    if (m_bridgeSide != 2 || !takeTapOn(drum))
         return;
     drum->stopAllActions();
     animateForever(drum, m_vehicles->partAnimation(kMixer));
-    m_vehicleHand->setVisible(false);
-    drum->setOpacity(kRetired);
-    tapSound();
     audio().playEffect("TruckStartSound.mp3", true);
     m_chuteParticle->resetSystem();
     m_plasteredBeam->runAction(

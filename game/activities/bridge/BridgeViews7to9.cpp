@@ -113,11 +113,8 @@ void BridgeBuild_View3::arrivedSubView7() {
 
 void BridgeBuild_View3::beganSubView7() {
     Sprite* body = part(kTipper, kBody);
-    if (!tapped(body))
+    if (!takeTapOn(body))
         return;
-    m_vehicleHand->setVisible(false);
-    body->setOpacity(kRetired);
-    tapSound();
     m_deckTool->setPosition(kDeckToolOffSite);
     pulseTool(m_deckTool, 0.9f);
     m_deckTool->runAction(
@@ -179,11 +176,8 @@ void BridgeBuild_View3::arrivedSubView8() {
 // drives across the deck in 8 s, whatever the child touches meanwhile.
 void BridgeBuild_View3::beganSubView8() {
     Sprite* body = part(kTipper, kBody);
-    if (!tapped(body))
+    if (!takeTapOn(body))
         return;
-    m_vehicleHand->setVisible(false);
-    body->setOpacity(kRetired);
-    tapSound();
     body->runAction(Sequence::create(
         {RotateBy::create(2, -20), CallFunc::create([this] {
              m_rccParticle->resetSystem();
@@ -224,10 +218,7 @@ void BridgeBuild_View3::arrivedSubView9() {
 }
 
 void BridgeBuild_View3::beganSubView9() {
-    if (Sprite* cab = part(kRoller, kRollerCab); tapped(cab)) {
-        m_vehicleHand->setVisible(false);
-        cab->setOpacity(kRetired);
-        tapSound();
+    if (Sprite* cab = part(kRoller, kRollerCab); takeTapOn(cab)) {
         const int s = m_bridgeSide;
         onGate(0.5, [this, s] {
             audio().playEffect("TruckStartSound.mp3", true);

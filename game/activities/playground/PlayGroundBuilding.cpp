@@ -288,6 +288,17 @@ Sprite* PlayGroundBuilding::part(int slot, int layer) const {
     return m_vehicleLayers[k]->part(m_vehicleNumbers[k], slot + 1);
 }
 
+ProgressBar* PlayGroundBuilding::addTipperLoad(Sprite* body, const char* image, float percentage) {
+    Ref<ProgressBar> load = ProgressBar::create(Sprite::create(image));
+    load->setMidpoint({1, 0});
+    load->setBarChangeRate({1, 0});
+    load->setPosition({192, 154});
+    load->setScale(-1, 1);
+    load->setPercentage(percentage);
+    body->addChild(load, -1);
+    return load.get();
+}
+
 void PlayGroundBuilding::showVehicleTapHint(Vec2 offset) {
     m_hint->TapEffect(m_vehicleLayers[0]->position() + offset, 0, 1, -1, 0);
 }

@@ -170,6 +170,9 @@ private:
     PA_Trucks* buildVehicle(int vehicle, engine::Vec2 start, int layer = 1);
     // Part slot `slot` of the vehicle built on layer `layer` (part slot + 1 of its assembly).
     engine::Sprite* part(int slot, int layer = 1) const;
+    // A load `image` in a tipper's body part `body`, behind its rim, `percentage` full; it
+    // empties towards the tailgate as the percentage falls.
+    engine::ProgressBar* addTipperLoad(engine::Sprite* body, const char* image, float percentage);
     // The hand tapping at the first vehicle layer's position plus `offset`, a point on the
     // vehicle's drawing.
     void showVehicleTapHint(engine::Vec2 offset = {400, 400});

@@ -9,6 +9,7 @@
 #include "game/activities/common/Feedback.h"
 #include "game/activities/common/VehicleMotion.h"
 #include "game/activities/playground/PlayGroundBuilding.h"
+#include "game/activities/playground/PlaygroundLot.h"
 #include "game/core/AssetNames.h"
 #include "game/core/SceneFunctions.h"
 #include "game/guidance/Hand_Indication.h"
@@ -18,6 +19,8 @@
 #include <functional>
 
 using namespace engine;
+using playground_lot::kDecorations;
+using playground_lot::kPathAt;
 
 namespace {
 
@@ -27,7 +30,6 @@ constexpr int kTipperBody = 3;
 constexpr int kRollerDrum = 1;
 constexpr int kRollerAnimated = 3;
 constexpr int kRoller = 13;
-constexpr Vec2 kPathAt{660, 192};
 constexpr Vec2 kRollerParked{-1000, -50};
 constexpr float kPourSeconds = 1.5f;
 
@@ -63,27 +65,6 @@ constexpr float kDecorationScale = 0.7f;
 // place's drawing.
 constexpr Vec2 kRollLetGo{0, -40};
 constexpr Vec2 kDecorationLetGo{20, 0};
-struct Decoration {
-    const char* image;
-    Vec2 home;
-    Vec2 site;
-};
-constexpr Decoration kDecorations[] = {
-    {"PlayGround_GrassItem1.png", {386, 376}, {482, 526}},
-    {"PlayGround_GrassItem2.png", {276, 398}, {162, 594}},
-    {"PlayGround_GrassItem2.png", {532, 398}, {936, 600}},
-    {"PlayGround_GrassItem3.png", {268, 386}, {40, 532}},
-    {"PlayGround_GrassItem3.png", {324, 386}, {238, 536}},
-    {"PlayGround_GrassItem3.png", {376, 386}, {424, 534}},
-    {"PlayGround_GrassItem3.png", {428, 386}, {586, 538}},
-    {"PlayGround_GrassItem3.png", {478, 386}, {760, 538}},
-    {"PlayGround_GrassItem3.png", {532, 386}, {892, 536}},
-    {"PlayGround_GrassItem3.png", {352, 386}, {1016, 538}},
-};
-
-Vec2 middleOf(const Rect& box) {
-    return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-}
 
 } // namespace
 
@@ -119,14 +100,7 @@ void PlayGroundBuilding::setUPView5() {
     // The loads ride behind the body's rim and empty towards its tail as it tips.
     Sprite* body = part(kTipperBody);
     for (size_t k = 0; k < m_truckLoads.size(); ++k) {
-        Ref<ProgressBar> load = ProgressBar::create(Sprite::create(kLoads[k].image));
-        load->setMidpoint({1, 0});
-        load->setBarChangeRate({1, 0});
-        load->setPosition({192, 154});
-        load->setScale(-1, 1);
-        load->setPercentage(k == 0 ? 100 : 0);
-        body->addChild(load, -1);
-        m_truckLoads[k] = load;
+        m_truckLoads[k] = addTipperLoad(body, kLoads[k].image, k == 0 ? 100 : 0);
         ParticleSystem* pour = addStoppedParticle(this, kLoads[k].particle, kLoads[k].pouredAt, 1);
         pour->setRotation(20);
         m_loadParticles[k] = pour;
@@ -397,7 +371,7 @@ void PlayGroundBuilding::view6Moved() {
         Sprite* roll = truckRoll(m_pickedRoll);
         roll->setPosition(touchInLayer1);
         roll->setLocalZOrder(4);
-        const Vec2 middle = middleOf(roll->boundingBox());
+        const Vec2 middle = roll->boundingBox().middle();
         const Rect foot{middle.x, middle.y - 50, 50, 5};
         for (size_t k = 0; k < m_siteRolls.size(); ++k) {
             const Sprite* site = m_siteRolls[k];
@@ -412,8 +386,8 @@ void PlayGroundBuilding::view6Moved() {
         return;
     Sprite* item = truckDecoration(m_pickedItem);
     item->setPosition(touchInLayer1);
-    const Vec2 middle = middleOf(item->boundingBox());
-    const Vec2 siteMiddle = middleOf(siteDecoration(m_pickedItem)->boundingBox());
+    const Vec2 middle = item->boundingBox().middle();
+    const Vec2 siteMiddle = siteDecoration(m_pickedItem)->boundingBox().middle();
     const Rect foot{middle.x, middle.y, 50, 5};
     const Rect place{siteMiddle.x, siteMiddle.y + 90, 80, 80};
     if (siteDecoration(m_pickedItem)->opacity() == kUsable && foot.intersects(place))

@@ -9,6 +9,7 @@
 #include "game/activities/common/Feedback.h"
 #include "game/activities/common/VehicleMotion.h"
 #include "game/activities/playground/PlayGroundBuilding.h"
+#include "game/activities/playground/PlaygroundLot.h"
 #include "game/core/AssetNames.h"
 #include "game/core/SceneFunctions.h"
 #include "game/guidance/Hand_Indication.h"
@@ -19,6 +20,8 @@
 #include <numbers>
 
 using namespace engine;
+using playground_lot::kDecorations;
+using playground_lot::kPathAt;
 
 namespace {
 
@@ -91,24 +94,6 @@ constexpr Size kDeliveredBox{200, 200};
 constexpr Vec2 kPotHomes[] = {{290, 450}, {356, 452}, {422, 452}, {506, 452}, {382, 442}};
 constexpr Vec2 kPotSites[] = {{162, 474}, {36, 314}, {1006, 380}, {1090, 112}, {478, 84}};
 
-// The finished lawn of view 6 that views 7 and 8 stand on: its ten decorations in their places.
-struct LawnDecoration {
-    const char* image;
-    Vec2 site;
-};
-constexpr LawnDecoration kLawnDecorations[] = {
-    {"PlayGround_GrassItem1.png", {482, 526}}, {"PlayGround_GrassItem2.png", {162, 594}},
-    {"PlayGround_GrassItem2.png", {936, 600}}, {"PlayGround_GrassItem3.png", {40, 532}},
-    {"PlayGround_GrassItem3.png", {238, 536}}, {"PlayGround_GrassItem3.png", {424, 534}},
-    {"PlayGround_GrassItem3.png", {586, 538}}, {"PlayGround_GrassItem3.png", {760, 538}},
-    {"PlayGround_GrassItem3.png", {892, 536}}, {"PlayGround_GrassItem3.png", {1016, 538}},
-};
-constexpr Vec2 kPathAt{660, 192};
-
-Vec2 middleOf(const Rect& box) {
-    return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-}
-
 } // namespace
 
 void PlayGroundBuilding::addFinishedLawn() {
@@ -123,7 +108,7 @@ void PlayGroundBuilding::addFinishedLawn() {
     m_finishedRoad = createSprite(this, "PlayGround_RoadImg6.png", kPathAt, 1, 1, 0);
     for (size_t k = 0; k < m_siteDecorations.size(); ++k)
         m_siteDecorations[k] =
-            createSprite(this, kLawnDecorations[k].image, kLawnDecorations[k].site, 1, 1, 0);
+            createSprite(this, kDecorations[k].image, kDecorations[k].site, 1, 1, 0);
     siteDecoration(2)->setLocalZOrder(1);
     siteDecoration(3)->setLocalZOrder(1);
 }
@@ -189,14 +174,7 @@ void PlayGroundBuilding::setUPView7() {
 
     // The tipper waits off to the right with the sand for the pit.
     buildVehicle(kTipper, {1500, 60}, kTipperLayer);
-    Ref<ProgressBar> sand = ProgressBar::create(Sprite::create("PG_TruckSand.png"));
-    sand->setMidpoint({1, 0});
-    sand->setBarChangeRate({1, 0});
-    sand->setPosition({192, 154});
-    sand->setScale(-1, 1);
-    sand->setPercentage(100);
-    part(kTipperBody, kTipperLayer)->addChild(sand, -1);
-    m_truckLoads[0] = sand;
+    m_truckLoads[0] = addTipperLoad(part(kTipperBody, kTipperLayer), "PG_TruckSand.png", 100);
     m_loadParticles[0] = addStoppedParticle(this, "SandParticle.plist", {694, 464}, 1);
     m_loadParticles[0]->setRotation(90);
 
@@ -375,8 +353,8 @@ void PlayGroundBuilding::view7Moved() {
         Sprite* piece = castlePiece(m_pickedPiece);
         piece->setPosition(m_castlePopup->convertToNodeSpace(convertToWorldSpace(touchLocation)));
         piece->setLocalZOrder(10);
-        const Vec2 middle = middleOf(piece->boundingBox());
-        const Vec2 placeMiddle = middleOf(castleShadow(m_pickedPiece)->boundingBox());
+        const Vec2 middle = piece->boundingBox().middle();
+        const Vec2 placeMiddle = castleShadow(m_pickedPiece)->boundingBox().middle();
         const Rect near{middle.x, middle.y, 50, 50};
         const Rect place{placeMiddle.x, placeMiddle.y, 50, 50};
         if (castleShadow(m_pickedPiece)->opacity() == kUsable && near.intersects(place))
@@ -391,8 +369,8 @@ void PlayGroundBuilding::view7Moved() {
     item->setLocalZOrder(10);
     const DeliveredThing& thing = kDelivered[static_cast<size_t>(m_pickedItem - 1)];
     const Sprite* target = thing.groundObject ? groundObject(thing.groundObject) : m_pitItem;
-    const Vec2 middle = middleOf(item->boundingBox());
-    const Vec2 targetMiddle = middleOf(target->boundingBox());
+    const Vec2 middle = item->boundingBox().middle();
+    const Vec2 targetMiddle = target->boundingBox().middle();
     const Rect held{middle.x, middle.y, kDeliveredBox.width, kDeliveredBox.height};
     const Rect place{targetMiddle.x + thing.placeOffset.x, targetMiddle.y + thing.placeOffset.y,
                      thing.placeSize.width, thing.placeSize.height};
@@ -606,8 +584,8 @@ void PlayGroundBuilding::view8Moved() {
     pot->setPosition(touchInLayer1);
     pot->setLocalZOrder(10);
     Sprite* site = sitePot(m_pickedItem);
-    const Vec2 middle = middleOf(pot->boundingBox());
-    const Vec2 siteMiddle = middleOf(site->boundingBox());
+    const Vec2 middle = pot->boundingBox().middle();
+    const Vec2 siteMiddle = site->boundingBox().middle();
     const Rect held{middle.x - 200, middle.y - 200, 200, 200};
     const Rect place{siteMiddle.x, siteMiddle.y, 200, 200};
     if (site->opacity() != kUsable || !held.intersects(place))

@@ -9,7 +9,7 @@
 #include "game/screens/ExitPopup.h"
 #include "game/screens/SubLevel_Screen.h"
 #include "game/vehicles/PA_Trucks.h"
-#include "tests/game/support/ActivityTest.h"
+#include "tests/game/activities/bridge/BridgeSceneTest.h"
 
 #include <algorithm>
 #include <string>
@@ -17,36 +17,10 @@
 namespace {
 
 using namespace engine;
-using Bridge = BridgeBuild_View3;
 
-class BridgeTest : public game_testing::ActivityTest<Bridge> {
+class BridgeTest : public game_testing::BridgeSceneTest {
 protected:
-    // Opens sub-view `view` as the sub-level screen does; a sub-view this build cannot play
-    // yet is made directly, for what the frame does with it.
-    Bridge* open(int view) {
-        WhichSubCatagory = 3;
-        BridgeSubView = view;
-        run(Scene::createWith(Bridge::create()));
-        bridge = screen<Bridge>();
-        return bridge;
-    }
-    // Waits, up to a minute, until the vehicle waits for its tap.
-    void waitForTheHand() {
-        for (int i = 0; i < 3600 && !handWaits(); ++i)
-            frames(1);
-        ASSERT_TRUE(handWaits());
-    }
-    bool handWaits() const {
-        return !bridge->touchGateRunning() && bridge->vehicleHand()->isVisible() &&
-               bridge->stepPart()->opacity() == Bridge::kUsable;
-    }
     void tapStepPart() { tap(onScreen(bridge->stepPart())); }
-    // Waits, up to a minute, until the touch gate is open and `ready` holds.
-    template <typename Ready> void waitUntil(Ready ready) {
-        for (int i = 0; i < 3600 && (bridge->touchGateRunning() || !ready()); ++i)
-            frames(1);
-        ASSERT_TRUE(ready());
-    }
 
     // Plays one bank: waits for the hand, taps, and lets the work finish.
     void playBank() {
@@ -60,13 +34,6 @@ protected:
                 return true;
         return false;
     }
-    bool playedAny(const char* file) const {
-        const auto& log = sounds->entries();
-        return std::any_of(log.begin(), log.end(), [file](const AudioLogEntry& entry) {
-            return entry.kind == AudioLogEntry::Kind::EffectPlay && entry.file == file;
-        });
-    }
-    int progress() { return store().getInt("BuildGameView3"); }
     // The mixer is tapped: its concrete runs from the chute's lip, above `made`.
     void expectPouringOnto(const Node* made) {
         tapStepPart();
@@ -84,8 +51,6 @@ protected:
         EXPECT_LT(from.x, high.x);
         EXPECT_GT(from.y, low.y) << "the chute is above what it makes";
     }
-
-    Bridge* bridge = nullptr;
 };
 
 // --- the frame -----------------------------------------------------------------------------
@@ -203,7 +168,7 @@ TEST_F(BridgeTest, YesLeavesForTheViewsAndNothingOfTheSiteRunsOn) {
         EXPECT_EQ(director().sceneStackSize(), 1u) << "no jigsaw or wash was pushed";
         EXPECT_LT(progress(), 3) << "sub-view 2 was not completed";
         for (const char* file : {"TruckStartSound.mp3", "tool_particle.mp3", "ending particle.mp3"})
-            EXPECT_FALSE(playedAny(file)) << file;
+            EXPECT_EQ(plays(file), 0) << file;
         restartDirector();
     }
 }
@@ -309,7 +274,7 @@ TEST_F(BridgeTest, BothBanksDoneUnlockTheNextSubViewAndWashTheMachine) {
         ASSERT_NE(screen<TruckWashView>(), nullptr);
         EXPECT_EQ(WhichTruck, c.washed);
         EXPECT_EQ(progress(), c.view + 1);
-        EXPECT_TRUE(playedAny("ending particle.mp3"));
+        EXPECT_GT(plays("ending particle.mp3"), 0);
         EXPECT_EQ(director().sceneStackSize(), 2u) << "the wash is pushed over the site";
         EXPECT_EQ(bridge->bridgeSide(), 1);
         EXPECT_EQ(bridge->worldLayer()->position(), Bridge::kWorldHome);
@@ -336,7 +301,7 @@ TEST_F(BridgeTest, EachBanksWorkShowsItsStageAndPraisesWithOneOfTheTwelveVoices)
         voices += std::count(std::begin(game_testing::kPraiseVoices),
                              std::end(game_testing::kPraiseVoices), entry.file);
     EXPECT_EQ(voices, 1);
-    EXPECT_TRUE(playedAny("tool_particle.mp3"));
+    EXPECT_GT(plays("tool_particle.mp3"), 0);
 }
 
 TEST_F(BridgeTest, TheDiggerDigsTheHoleOfTheBankItStandsOn) {
@@ -409,13 +374,13 @@ TEST_F(ClearingTest, LitterDroppedAwayFromTheBinGoesBackAndLitterInTheBinStaysTh
     const Vec2 lying = bottle->position();
     drag(onScreen(bottle), {500, 100});
     EXPECT_TRUE(bridge->touchGateRunning());
-    EXPECT_TRUE(playedAny("Panel Exit.mp3"));
+    EXPECT_GT(plays("Panel Exit.mp3"), 0);
     advance(0.6);
     EXPECT_EQ(bottle->position(), lying);
     EXPECT_EQ(bottle->opacity(), Bridge::kUsable);
     drag(onScreen(bottle), onScreen(bridge->dropArrow()));
     EXPECT_EQ(bottle->opacity(), 0);
-    EXPECT_TRUE(playedAny("tool_particle.mp3"));
+    EXPECT_GT(plays("tool_particle.mp3"), 0);
     advance(1);
     EXPECT_EQ(screen<JigsawView>(), nullptr) << "ten more to go";
 }
@@ -434,7 +399,7 @@ TEST_F(ClearingTest, WhileTheGateHoldsADragNeitherMovesNorDrops) {
     frames(1);
     EXPECT_EQ(can->position(), lying) << "the move was ignored";
     EXPECT_EQ(can->opacity(), Bridge::kUsable) << "nothing went into the bin";
-    EXPECT_FALSE(playedAny("Panel Exit.mp3")) << "the release was ignored";
+    EXPECT_EQ(plays("Panel Exit.mp3"), 0) << "the release was ignored";
 }
 
 TEST_F(ClearingTest, TheGrassCarrierCannotBeUnloadedWhileItDrivesIn) {
@@ -535,13 +500,13 @@ TEST_F(PillarTest, RubbingRaisesEachBanksPillarOutOfItsFoundationAndAPauseKeepsW
         EXPECT_EQ(bridge->pillar(side)->opacity(), 80);
         EXPECT_EQ(bridge->foundation(side)->opacity(), 215);
         EXPECT_EQ(bridge->pillar(other)->opacity(), otherBefore) << "only this bank's pillar";
-        EXPECT_TRUE(playedAny("Panel Exit.mp3")) << "let go half-way, the float goes back";
+        EXPECT_GT(plays("Panel Exit.mp3"), 0) << "let go half-way, the float goes back";
         waitUntil([this] { return bridge->plasterTool()->numberOfRunningActions() > 0; });
         rub(side, 85);
         EXPECT_EQ(bridge->pillar(side)->opacity(), Bridge::kUsable) << "125 rubs raise it";
         EXPECT_EQ(bridge->foundation(side)->opacity(), 0);
         EXPECT_EQ(bridge->plasterTool()->opacity(), Bridge::kRetired);
-        EXPECT_TRUE(playedAny("tool_particle.mp3"));
+        EXPECT_GT(plays("tool_particle.mp3"), 0);
         EXPECT_LT(progress(), 5);
         sounds->clearEntries();
     }
@@ -651,7 +616,7 @@ TEST_F(DividerTest, TheHammerStrikesTheUpperDividerFirstAndEachEndsFiftyLower) {
     frames(1);
     touchUp(upperTop);
     frames(1);
-    EXPECT_TRUE(playedAny("Panel Exit.mp3"));
+    EXPECT_GT(plays("Panel Exit.mp3"), 0);
     EXPECT_EQ(bridge->stepCount(), 1);
     advance(0.7);
     hammerAt(onScreen(bridge->divider(2)));
@@ -681,7 +646,7 @@ protected:
 
 TEST_F(BeamTest, ABeamDroppedAwayGoesBackToTheTipperAndOnlyTheFingerThatTookItCarriesIt) {
     drag(onScreen(tipper()), {300, 700});
-    EXPECT_TRUE(playedAny("Panel Exit.mp3"));
+    EXPECT_GT(plays("Panel Exit.mp3"), 0);
     advance(0.7);
     EXPECT_TRUE(bridge->carriedBeam()->isVisible()) << "back on the tipper";
     EXPECT_EQ(bridge->flyingBeam()->position(), kParkedOffScreen);

@@ -7,7 +7,7 @@
 #include "game/minigames/wash/TruckWashView.h"
 #include "game/screens/ExitPopup.h"
 #include "game/vehicles/PA_Trucks.h"
-#include "tests/game/support/ActivityTest.h"
+#include "tests/game/activities/bridge/BridgeSceneTest.h"
 
 #include <algorithm>
 #include <string>
@@ -16,39 +16,10 @@
 namespace {
 
 using namespace engine;
-using Bridge = BridgeBuild_View3;
 
-class RoadTest : public game_testing::ActivityTest<Bridge> {
+class RoadTest : public game_testing::BridgeSceneTest {
 protected:
-    Bridge* open(int view) {
-        WhichSubCatagory = 3;
-        BridgeSubView = view;
-        run(Scene::createWith(Bridge::create()));
-        bridge = screen<Bridge>();
-        return bridge;
-    }
-    // Waits, up to a minute, until the touch gate is open and `ready` holds.
-    template <typename Ready> void waitUntil(Ready ready) {
-        for (int i = 0; i < 3600 && (bridge->touchGateRunning() || !ready()); ++i)
-            frames(1);
-        ASSERT_TRUE(ready());
-    }
-    void waitForTheHand() {
-        waitUntil([this] {
-            return bridge->vehicleHand()->isVisible() &&
-                   bridge->stepPart()->opacity() == Bridge::kUsable;
-        });
-    }
-    int plays(const char* file) const {
-        const auto& log = sounds->entries();
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [file](const auto& entry) {
-            return entry.kind == AudioLogEntry::Kind::EffectPlay && entry.file == file;
-        }));
-    }
-    int progress() { return store().getInt("BuildGameView3"); }
     Vec2 site(Vec2 at) const { return bridge->worldLayer()->convertToWorldSpace(at); }
-
-    Bridge* bridge = nullptr;
 };
 
 // --- every sub-view: the pause popup -------------------------------------------------------
