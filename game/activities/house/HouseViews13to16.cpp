@@ -144,7 +144,7 @@ void Homestead::addGarden(bool laid) {
         createSprite(m_viewLayers[static_cast<size_t>(currentView() - 1)], "HSV_RCCPillarSand.png",
                      {659, 236}, 1, 1, 0);
     // The truck parks in front of the house's left half, so the garden's front things stand
-    // right of it: the pots either side of the stairs, the tulips before the right pot.
+    // right of it: the pots either side of the stairs.
     for (Sprite* thing : {
              addTarget("HSV_BGGrass.png", {512, 289}, 0),
              addTarget("HSV_GroundDecoration1.png", {512, 527}, 0),
@@ -224,7 +224,8 @@ const Homestead::DragView Homestead::kView16Drags{
 
 void Homestead::setUPView16() {
     Layer* truck = beginDelivery(16, 8, kTruckStop, "PA_Truck9_2.png");
-    // The garden as the child laid it in view 15.
+    // The garden as the child laid it in view 15; the rose bush and the tulips go in front of
+    // the pots, clear of the parked truck.
     addGarden(true);
     for (Sprite* thing : {
              addTarget("HSV_GroundDecoration6.png", {163, 534}, 0),
