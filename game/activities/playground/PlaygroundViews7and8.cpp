@@ -36,6 +36,12 @@ constexpr int kTipperBody = 3;
 constexpr int kDeliveryTruck = 9;
 constexpr int kDeliveryLayer7 = 3;
 constexpr float kWheelPeriod = 1.4f;
+// The delivery truck drives on the lane in front of the path with its layer at this height: its
+// wheels stand inside the window and its cab stays below the places of the sunshade and the
+// swing, so the child sees where each goes. What it carries stands on its deck, at y 364 in its
+// layer.
+constexpr float kDeliveryTruckY = -170;
+constexpr float kDeck = 364;
 
 // The play structures' places on the lot (scene space); view 8 shows the first five there.
 constexpr Vec2 kGroundObjectPlaces[] = {{420, 558}, {858, 540}, {626, 308},
@@ -74,6 +80,8 @@ constexpr float kCastleHintScale = 0.7f;
 // truck's layer, its place by its middle on the lot; with the truck parked where it stops,
 // each place takes a thing let go over a wide area below and to the left of it. The hand leads
 // from the thing on the truck to the end given here.
+// On the truck each thing, at half size, stands on the deck: the sunshade's
+// pole 10 above its middle, the swing's feet 23 below it, the seesaw's foot 25 below it.
 struct DeliveredThing {
     const char* image;
     Vec2 home;
@@ -83,15 +91,17 @@ struct DeliveredThing {
     Vec2 hintTo;
 };
 constexpr DeliveredThing kDelivered[] = {
-    {"PlayGround_GroundObj3_1.png", {334, 434}, 0, {100, 200}, {50, 50}, {612, 322}},
-    {"PlayGround_GroundObj4.png", {440, 418}, 4, {100, 150}, {200, 200}, {236, 324}},
-    {"PlayGround_GroundObj5.png", {436, 432}, 5, {100, 150}, {200, 200}, {886, 94}},
+    {"PlayGround_GroundObj3_1.png", {334, kDeck - 10}, 0, {100, 200}, {50, 50}, {612, 322}},
+    {"PlayGround_GroundObj4.png", {440, kDeck + 23}, 4, {100, 150}, {200, 200}, {236, 324}},
+    {"PlayGround_GroundObj5.png", {436, kDeck + 25}, 5, {100, 150}, {200, 200}, {886, 94}},
 };
 constexpr Size kDeliveredBox{200, 200};
 
 // View 8: the pots on the truck (in its layer) and their places on the lot; the fifth is the
-// last play structure.
-constexpr Vec2 kPotHomes[] = {{290, 450}, {356, 452}, {422, 452}, {506, 452}, {382, 442}};
+// last play structure, the spring rider, at 0.3 on the truck. Each stands on the deck (y 364):
+// a pot's foot is 46 below its middle, the rider's 62 (19 at 0.3).
+constexpr Vec2 kPotHomes[] = {
+    {290, kDeck + 46}, {356, kDeck + 46}, {422, kDeck + 46}, {506, kDeck + 46}, {382, kDeck + 19}};
 constexpr Vec2 kPotSites[] = {{162, 474}, {36, 314}, {1006, 380}, {1090, 112}, {478, 84}};
 
 } // namespace
@@ -180,7 +190,7 @@ void PlayGroundBuilding::setUPView7() {
 
     // The delivery truck waits off to the left with the toy and two structures; the toy is
     // the first to be taken.
-    PA_Trucks* truck = buildVehicle(kDeliveryTruck, {-1200, -250}, kDeliveryLayer7);
+    PA_Trucks* truck = buildVehicle(kDeliveryTruck, {-1200, kDeliveryTruckY}, kDeliveryLayer7);
     for (size_t k = 0; k < m_groundItems.size(); ++k) {
         m_groundItems[k] =
             createSprite(truck, kDelivered[k].image, kDelivered[k].home, 0.5f, 0.5f, -1);
@@ -530,7 +540,7 @@ void PlayGroundBuilding::setUPView8() {
     addFinishedLawn();
     m_pitItem = createSprite(this, "PlayGround_GroundObj3_1.png", kPitItemAt, 1, 1, kPitItemZ);
 
-    PA_Trucks* truck = buildVehicle(kDeliveryTruck, {-1200, -250});
+    PA_Trucks* truck = buildVehicle(kDeliveryTruck, {-1200, kDeliveryTruckY});
     for (size_t k = 0; k < m_truckPots.size(); ++k) {
         m_groundObjects[k] =
             createSprite(this, assetName("PlayGround_GroundObj%d.png", static_cast<int>(k) + 1),

@@ -16,23 +16,7 @@ namespace {
 
 using namespace engine;
 using PG = PlayGroundBuilding;
-
-// The box a node is drawn in, in window points: its content's corners through every transform
-// above it.
-Rect windowBox(const Node* node) {
-    const Size size = node->contentSize();
-    const Vec2 corners[] = {node->convertToWorldSpace({0, 0}),
-                            node->convertToWorldSpace({size.width, 0}),
-                            node->convertToWorldSpace({0, size.height}),
-                            node->convertToWorldSpace({size.width, size.height})};
-    Vec2 low = corners[0];
-    Vec2 high = corners[0];
-    for (const Vec2& corner : corners) {
-        low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
-        high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
-    }
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
-}
+using playground_testing::windowBox;
 
 bool isInside(const Node* node, const Node* ancestor) {
     for (const Node* up = node; up; up = up->parent())

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "engine/media/Bitmap.h"
 #include "game/activities/playground/PlayGroundBuilding.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
@@ -10,7 +11,28 @@
 #include "game/vehicles/PA_Trucks.h"
 #include "tests/game/support/ActivityTest.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace playground_testing {
+
+// The box a node is drawn in, in window points: its content's corners through every transform
+// above it.
+inline engine::Rect windowBox(const engine::Node* node) {
+    const engine::Size size = node->contentSize();
+    const engine::Vec2 corners[] = {node->convertToWorldSpace({0, 0}),
+                                    node->convertToWorldSpace({size.width, 0}),
+                                    node->convertToWorldSpace({0, size.height}),
+                                    node->convertToWorldSpace({size.width, size.height})};
+    engine::Vec2 low = corners[0];
+    engine::Vec2 high = corners[0];
+    for (const engine::Vec2& corner : corners) {
+        low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
+        high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
 
 class PlaygroundTest : public game_testing::ActivityTest<PlayGroundBuilding> {
 protected:
@@ -46,6 +68,31 @@ protected:
     // A point on the first vehicle layer, which is window-sized: near its lower left corner.
     void tapVehicle() {
         tap(lot->convertToWorldSpace(lot->vehicleLayer(1)->position() + engine::Vec2{150, 150}));
+    }
+    // Where the child sees a sprite: the window points of its image's drawn pixels (alpha over
+    // half), every `step`-th row and column, through every transform above it.
+    std::vector<engine::Vec2> drawnPoints(const engine::Sprite* sprite, int step = 1) {
+        std::vector<engine::Vec2> points;
+        const engine::Bitmap* image = textures->image(sprite->image());
+        if (!image)
+            return points;
+        const float height = static_cast<float>(image->height());
+        for (int row = 0; row < image->height(); row += step)
+            for (int column = 0; column < image->width(); column += step)
+                if (image->pixelAt(column, row) >> 24 > 128)
+                    points.push_back(
+                        sprite->convertToWorldSpace({static_cast<float>(column) + 0.5f,
+                                                     height - static_cast<float>(row) - 0.5f}));
+        return points;
+    }
+    // The lowest and highest of the drawn points, in window points.
+    std::pair<float, float> drawnHeights(const engine::Sprite* sprite, int step = 1) {
+        const std::vector<engine::Vec2> points = drawnPoints(sprite, step);
+        if (points.empty())
+            return {0, 0};
+        const auto [low, high] = std::minmax_element(
+            points.begin(), points.end(), [](engine::Vec2 a, engine::Vec2 b) { return a.y < b.y; });
+        return {low->y, high->y};
     }
     int progress() { return store().getInt("BuildGameView2"); }
     engine::Vec2 scenePoint(engine::Vec2 inLot) const { return lot->convertToWorldSpace(inLot); }

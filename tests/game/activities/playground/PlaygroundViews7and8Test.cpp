@@ -13,6 +13,7 @@
 #include "tests/game/activities/playground/PlaygroundTest.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -75,6 +76,15 @@ protected:
     }
     Vec2 potPoint(int k) const { return uncoveredPointOf(lot->truckPot(k), truckPots()); }
     static bool near(Vec2 a, Vec2 b, float within = 2) { return (a - b).length() <= within; }
+    // Whether `front` is drawn after its sibling `back` (siblings are kept in drawing order).
+    static bool drawnOver(const Node* front, const Node* back) {
+        const auto& siblings = front->parent()->children();
+        auto at = [&siblings](const Node* node) {
+            return std::find_if(siblings.begin(), siblings.end(),
+                                [node](const auto& child) { return child.get() == node; });
+        };
+        return back->parent() == front->parent() && at(front) > at(back);
+    }
     // Whether a node is drawn the right way round on the screen.
     static bool facesRight(const Node* node) {
         return node->convertToWorldSpace({1, 0}).x > node->convertToWorldSpace({0, 0}).x;
@@ -177,7 +187,7 @@ protected:
         waitForHint();
         tap(onScreen(lot->hint()->hand())); // the tipper
         expectPushPoppingBack({"wash", 16});
-        EXPECT_EQ(deliveryTruck()->position(), Vec2(-1200, -250))
+        EXPECT_EQ(deliveryTruck()->position(), Vec2(-1200, -170))
             << "the delivery truck waited while the wash covered the lot";
         expectPushPoppingBack({"jigsaw", 9});
         for (int i = 0; i < 600 && deliveryTruck()->numberOfRunningActions() > 0; ++i)
@@ -341,7 +351,7 @@ TEST_F(PlaygroundViews7and8Test, View7OnlyTheDraggedThingIsPlacedAndAPlacedOneIs
     for (int n = 1; n <= 8; ++n)
         placePiece(n);
     playToTheDelivery();
-    ASSERT_EQ(deliveryTruck()->position(), Vec2(-150, -250));
+    ASSERT_EQ(deliveryTruck()->position(), Vec2(-150, -170));
     expectSlide(onLot(lot->groundItem(1)), {612, 322});
 
     // The next thing waits: it cannot be taken before the toy is in the pit.
@@ -359,6 +369,7 @@ TEST_F(PlaygroundViews7and8Test, View7OnlyTheDraggedThingIsPlacedAndAPlacedOneIs
     bring(1, lot->pitItem()->position());
     EXPECT_EQ(lot->pitItem()->opacity(), PG::kRetired);
     EXPECT_TRUE(lot->pitItem()->isVisible());
+    EXPECT_TRUE(drawnOver(lot->pitItem(), lot->groundObject(3))) << "the toy stands in the pit";
     EXPECT_FALSE(toy->isVisible());
     EXPECT_EQ(toy->opacity(), PG::kRetired);
     // The structure whose place lies under the truck's next thing stays on the truck.
@@ -435,20 +446,71 @@ TEST_F(PlaygroundViews7and8Test, ADragBelongsToItsFingerAndIsPutBackWhenTheLotIs
     touchMove(otherAt + Vec2{30, 30}, 2);
     touchUp(otherAt + Vec2{30, 30}, 2);
     EXPECT_EQ(lot->pickedItem(), 1) << "nor drops the first pot";
-    EXPECT_EQ(other->position(), Vec2(506, 452));
+    EXPECT_EQ(other->position(), Vec2(506, 410));
     touchMove(scenePoint({800, 650}), 1);
-    EXPECT_NE(first->position(), Vec2(290, 450));
+    EXPECT_NE(first->position(), Vec2(290, 410));
 
     lot->OpenJigsaw();
     frames(1);
     ASSERT_NE(screen<JigsawView>(), nullptr);
     EXPECT_EQ(lot->pickedItem(), 0);
-    EXPECT_EQ(first->position(), Vec2(290, 450));
+    EXPECT_EQ(first->position(), Vec2(290, 410));
     EXPECT_EQ(first->localZOrder(), -1);
     director().popScene();
     frames(1);
     touchDown(potPoint(4), 2);
     EXPECT_EQ(lot->pickedItem(), 4) << "the next finger may take a pot again";
+}
+
+// --- the delivery truck ------------------------------------------------------------------------
+
+// Where the delivery truck stops in views 7 and 8, its wheels are whole inside the window and
+// each thing it brings stands on its deck (y 364 in the truck's layer): its lowest drawn pixel
+// within a few points of the deck's top, neither floating over it nor sunk into the truck.
+TEST_F(PlaygroundViews7and8Test, TheDeliveryTruckStandsInTheWindowWithEveryLoadOnItsDeck) {
+    struct Row {
+        int view;
+        int layer;
+        std::function<void()> playToTheTruck;
+        std::function<std::vector<Sprite*>()> loads;
+    };
+    const Row rows[] = {
+        {7, 3,
+         [this] {
+             playToTheCastle();
+             openTheCastle();
+             for (int n = 1; n <= 8; ++n)
+                 placePiece(n);
+             playToTheDelivery();
+         },
+         [this] {
+             return std::vector<Sprite*>{lot->groundItem(1), lot->groundItem(2),
+                                         lot->groundItem(3)};
+         }},
+        {8, 1,
+         [this] {
+             open(8);
+             skipJigsaw();
+             waitForHint();
+         },
+         [this] { return truckPots(); }},
+    };
+    constexpr float kDeck = 364;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("view " + std::to_string(row.view));
+        row.playToTheTruck();
+        PA_Trucks* truck = lot->vehicleLayer(row.layer);
+        ASSERT_EQ(truck->numberOfRunningActions(), 0);
+        for (int wheel = 3; wheel <= 5; ++wheel)
+            EXPECT_GE(drawnHeights(truck->part(9, wheel), 2).first, 0)
+                << "wheel " << wheel << " is cut off by the window's lower edge";
+        const float deck = truck->convertToWorldSpace({0, kDeck}).y;
+        for (const Sprite* load : row.loads()) {
+            const float foot = drawnHeights(load).first;
+            EXPECT_NEAR(foot, deck, 4) << load->image() << " does not stand on the deck";
+        }
+        restartDirector();
+    }
 }
 
 // --- view 8: the flower pots ------------------------------------------------------------------
@@ -459,6 +521,7 @@ TEST_F(PlaygroundViews7and8Test, ADragBelongsToItsFingerAndIsPutBackWhenTheLotIs
 TEST_F(PlaygroundViews7and8Test, View8TheHintStartsOnTheFirstPotLeftAndPlacedPotsAreDone) {
     open(8);
     EXPECT_EQ(lot->pitItem()->isVisible(), true);
+    EXPECT_TRUE(drawnOver(lot->pitItem(), lot->groundObject(3))) << "the toy stands in the pit";
     advance(PG::jigsawDelay + 0.1);
     ASSERT_NE(screen<JigsawView>(), nullptr);
     EXPECT_EQ(WhichTruck, 9);
@@ -467,7 +530,7 @@ TEST_F(PlaygroundViews7and8Test, View8TheHintStartsOnTheFirstPotLeftAndPlacedPot
     advance(1);
     EXPECT_FALSE(sounds->isEffectPlaying("TruckStartSound.mp3")) << "view 8 starts quietly";
     waitForHint();
-    ASSERT_EQ(lot->vehicleLayer(1)->position(), Vec2(-100, -250));
+    ASSERT_EQ(lot->vehicleLayer(1)->position(), Vec2(-100, -170));
 
     auto expectHintFrom = [&](int k) {
         SCOPED_TRACE(k);
@@ -477,7 +540,7 @@ TEST_F(PlaygroundViews7and8Test, View8TheHintStartsOnTheFirstPotLeftAndPlacedPot
 
     // Let go away from its place: back onto the truck.
     drag(potPoint(1), scenePoint({800, 150}));
-    EXPECT_EQ(lot->truckPot(1)->position(), Vec2(290, 450));
+    EXPECT_EQ(lot->truckPot(1)->position(), Vec2(290, 410));
     EXPECT_EQ(lot->sitePot(1)->opacity(), PG::kUsable);
 
     const int order[] = {5, 3, 1, 4, 2};
