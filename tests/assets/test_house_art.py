@@ -88,29 +88,34 @@ VIEWS = {
         ("HSV_HomeUpHouse.png", (657, 429)), ("HSV_HomeStairs.png", (809, 149))],
         ["apron", "slab", "blocks_low", "blocks_up", "wall_back", "chimney", "frame", "wall_up",
          "windows", "door", "roof", "gable", "stairs"]),
-    # The painting view sets the roof 11 right of where the parts view does, and the door,
-    # window and gable 2 lower and 2 left: one picture of each cannot join both views, so this
-    # view is checked without them.
     "walls painted": ((0, 0), [
         ("HSV_HomeJoint.png", (655, 427)), ("HSV_HomeWallColor.png", (655, 427)),
+        ("HSV_HomeUpRoof.png", (644, 427)), ("HSV_HomeUpHouse.png", (657, 429)),
+        ("HSV_HomeWindow.png", (657, 429)), ("HSV_HomeDoor.png", (657, 429)),
         ("HSV_HomeStairs.png", (809, 149))],
         ["apron", "slab", "blocks_low", "blocks_up", "wall_back", "chimney", "frame", "wall_up",
-         "paint", "stairs"]),
+         "paint", "windows", "door", "roof", "gable", "stairs"]),
+    # Until the lawn is laid the painted house stands on the sand of the walls view.
+    "garden, before the lawn": ((0, 0), [
+        ("HSV_RCCPillarSand.png", (659, 236)), ("HSV_HomeFullWithColor.png", (655, 427)),
+        ("HSV_HomeStairs.png", (809, 149))],
+        ["apron", "slab", "blocks_low", "blocks_up", "wall_back", "chimney", "frame", "wall_up",
+         "paint", "windows", "door", "roof", "gable", "stairs"]),
     "garden laid": ((0, 0), [
         ("HSV_GroundDecoration1.png", (512, 527)), ("HSV_GroundDecoration8.png", (341, 547)),
         ("HSV_GroundDecoration8.png", (111, 552)), ("HSV_GroundDecoration9.png", (58, 588)),
         ("HSV_GroundDecoration9.png", (974, 616)), ("HSV_HomeFullWithColor.png", (655, 427)),
         ("HSV_HomeStairs.png", (809, 149)), ("HSV_GroundDecoration7.png", (945, 194)),
-        ("HSV_GroundDecoration7.png", (392, 194))],
-        ["hedge", "bush_far", "bush_near", "tree_left", "tree_right", "apron", "slab",
+        ("HSV_GroundDecoration7.png", (696, 194))],
+        ["hedge", "bush_far", "bush_near", "tree_left", "tree_right", "slab",
          "blocks_low", "blocks_up", "wall_back", "chimney", "frame", "wall_up", "paint",
          "windows", "door", "roof", "gable", "stairs", "pot_left", "pot_right"]),
     "flower box set": ((0, 0), [
         ("HSV_GroundDecoration6.png", (163, 534)), ("HSV_GroundDecoration2.png", (255, 486)),
         ("HSV_GroundDecoration3.png", (78, 323)), ("HSV_HomeFullWithColor.png", (655, 427)),
-        ("HSV_HomeStairs.png", (809, 149)), ("HSV_GroundDecoration5.png", (594, 118)),
-        ("HSV_HomeWindowFlower.png", (655, 427)), ("HSV_GroundDecoration4.png", (512, 92))],
-        ["kennel", "swing", "mailbox", "apron", "slab", "blocks_low", "blocks_up", "wall_back",
+        ("HSV_HomeStairs.png", (809, 149)), ("HSV_GroundDecoration5.png", (700, 110)),
+        ("HSV_HomeWindowFlower.png", (655, 427)), ("HSV_GroundDecoration4.png", (1000, 92))],
+        ["kennel", "swing", "mailbox", "slab", "blocks_low", "blocks_up", "wall_back",
          "chimney", "frame", "wall_up", "paint", "windows", "door", "roof", "gable", "stairs",
          "rose_bush", "flower_box", "tulips"]),
 }
@@ -316,6 +321,34 @@ class HouseArt(unittest.TestCase):
         # A load drawn from another part is caught: the chimney's load is not the sand.
         self.assertFalse(shapes("HSV_TruckObject4.png") & shapes("HSV_RCCPillarSand.png"))
 
+    def test_the_tray_left_on_the_truck_shows_no_roller(self):
+        # While the child holds the roller the truck shows the tray without it: one roller.
+        values = dict(PALETTE, n="0", clip="full", vw="1", vh="1", cut="", show=".none")
+        root = ET.fromstring(render_svg.expand(self.drawing, values, 1, 1, DRAWING))
+        roller = drawn_from(root, ".roller_held")
+        self.assertTrue(drawn_from(root, self.rows["HSV_TruckObject12.png"].params["show"]) &
+                        roller, "the tray on the truck holds the roller before it is picked")
+        self.assertFalse(drawn_from(root, self.rows["HSV_PaintTray.png"].params["show"]) & roller)
+        for key in ("vw", "vh", "cut"):
+            self.assertEqual(self.rows["HSV_PaintTray.png"].params[key],
+                             self.rows["HSV_TruckObject12.png"].params[key], key)
+
+    def test_the_lawn_covers_the_sand_round_the_finished_house(self):
+        # The sub-level pictures (and the whole drawing) of the garden views show lawn where
+        # the sand lay round the house in the views before: left of the slab and in front.
+        sand = tuple(int(PALETTE["sand"].lstrip("#")[i:i + 2], 16) for i in (0, 2, 4))
+        for stage, sandy in ((14, True), (15, False), (16, False)):
+            values = dict(PALETTE, n=str(stage), clip="full", vw=str(WIDTH), vh=str(HEIGHT),
+                          cut=f"translate({-LEFT},{TOP})scale(1,-1)", show=".none")
+            png = rsvg(render_svg.expand(self.drawing, values, WIDTH, HEIGHT, DRAWING))
+            width, _, step, data = pixels(png)
+            for x, y in ((335, 250), (500, 100)):
+                with self.subTest(stage=stage, at=(x, y)):
+                    i = ((TOP - y) * width + x - LEFT) * step
+                    colour = data[i:i + 3]
+                    near = max(abs(a - b) for a, b in zip(colour, sand)) <= COLOUR_TOLERANCE
+                    self.assertEqual(near, sandy, f"colour {tuple(colour)}")
+
     def test_a_part_moved_anchored_or_drawn_from_elsewhere_fails(self):
         cases = [  # (what, view, spoiling)
             ("the door 12 to the right", "house parts laid",
@@ -325,6 +358,8 @@ class HouseArt(unittest.TestCase):
              {"moved": ("HSV_WoodRCC_Wood2.png", (-10, 0))}),
             ("the window where the door is", "house parts laid",
              {"drawn_as": ("HSV_HomeDoor.png", "HSV_HomeWindow.png")}),
+            ("the painting view's roof 11 to the right", "walls painted",
+             {"moved": ("HSV_HomeUpRoof.png", (11, 0))}),
             ("the painted house for the unpainted", "walls painted",
              {"drawn_as": ("HSV_HomeJoint.png", "HSV_HomeFullWithColor.png")}),
             ("a far pillar's picture in a near hole", "pillars set",

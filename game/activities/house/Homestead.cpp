@@ -244,8 +244,12 @@ bool Homestead::pick(int finger) {
         m_dragProxy->setPosition(m_touchPoint);
         m_dragProxy->setImage(view->proxyImage ? view->proxyImage : item->image());
         m_dragProxy->setVisible(true);
-        if (!view->proxyImage)
+        if (!view->proxyImage) {
             item->setVisible(false);
+        } else if (view->emptiedImage) {
+            m_emptiedItemImage = item->image();
+            item->setImage(view->emptiedImage);
+        }
         return true;
     }
     return false;
@@ -277,8 +281,16 @@ void Homestead::snap(const DragItem& entry) {
 void Homestead::drop() {
     m_dragProxy->setPosition(kParkedOffScreen);
     truckItem(m_pickedItem)->setVisible(true);
+    putBackProxy(m_pickedItem);
     m_pickedItem = 0;
     showDragHint();
+}
+
+void Homestead::putBackProxy(int item) {
+    if (m_emptiedItemImage.empty())
+        return;
+    truckItem(item)->setImage(m_emptiedItemImage);
+    m_emptiedItemImage.clear();
 }
 
 void Homestead::startDrags() {

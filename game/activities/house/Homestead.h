@@ -38,6 +38,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 class ExitPopup;
@@ -150,6 +151,10 @@ private:
         // The picture that follows the finger instead of the item's own; the item then stays
         // on the truck while it is dragged.
         const char* proxyImage = nullptr;
+        // With proxyImage: what the item on the truck shows while the proxy is out of it (the
+        // tray without its roller), so the thing shows once; the item's own picture comes back
+        // when the proxy is parked.
+        const char* emptiedImage = nullptr;
     };
     // A view is a row: its set-up, its touch-began branch and, in a drag view, its items. The
     // touch-began branch returns the time to arm the gate for, or a negative number when it
@@ -180,6 +185,8 @@ private:
     void moveDrag();
     void snap(const DragItem& item);
     void drop();
+    // The proxy of item `item` (1-based) is parked: the item shows its own picture again.
+    void putBackProxy(int item);
     // The drive-in of a drag view has ended: picks are open and the first hint shows.
     void startDrags();
     // The slide from the due item to where it snaps; nothing when no item is due.
@@ -296,6 +303,8 @@ private:
     int m_pickedItem = 0;
     // The finger that holds the picked item.
     int m_dragFinger = 0;
+    // The picture of the item whose proxy is out (see DragView::emptiedImage), empty when none.
+    std::string m_emptiedItemImage;
     // The drag view's truck has arrived: its items can be picked.
     bool m_picksOpen = false;
     bool m_viewFinished = false;

@@ -8,16 +8,22 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/activities/common/Feedback.h"
 #include "game/activities/house/Homestead.h"
+#include "game/core/SceneFunctions.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr Vec2 kTruckStop = {-200, -200};
-// Views 13 and 14: the house, its parts drawn over one another at one point.
+// Views 13 and 14: the house, its parts drawn over one another at one point; the roof, and
+// the gable, windows and door, sit where they join the walls, at the same points in both views.
 constexpr Vec2 kHouse = {655, 427};
-// View 14: the wall colour the roller paints on.
+constexpr Vec2 kRoof = {644, 427};
+constexpr Vec2 kHouseFront = {657, 429};
+// View 14: the wall colour the roller paints on, and the tray on the truck the roller is
+// taken from (1-based).
 constexpr size_t kWallColour = 1;
+constexpr int kRollerTray = 2;
 // View 15: the grass, and the grass roll it is laid from.
 constexpr size_t kGrass = 2;
 constexpr size_t kGrassRoll = 10;
@@ -51,14 +57,14 @@ void Homestead::setUPView13() {
     addTarget("HSV_HomeChimney.png", {434, 325})->setAnchorPoint({0.18f, 0.32f});
     addTarget("HSV_HomeCimentBlock.png", kHouse, 0);
     addTarget("HSV_WallSteelFull.png", {661, 452});
-    addTarget("HSV_HomeUpRoof.png", {644, 427}, 3);
+    addTarget("HSV_HomeUpRoof.png", kRoof, 3);
     for (Sprite* part : {
              addTarget("HSV_HomeCimentBlock2.png", kHouse, 0),
              addTarget("HSV_WallBack.png", {659, 396}, 0),
              addTarget("HSV_WallUp.png", {659, 396}),
-             addTarget("HSV_HomeDoor.png", {657, 429}, 2),
-             addTarget("HSV_HomeWindow.png", {657, 429}),
-             addTarget("HSV_HomeUpHouse.png", {657, 429}, 3),
+             addTarget("HSV_HomeDoor.png", kHouseFront, 2),
+             addTarget("HSV_HomeWindow.png", kHouseFront),
+             addTarget("HSV_HomeUpHouse.png", kHouseFront, 3),
              addTarget("HSV_HomeStairs.png", {809, 149}, 3),
          })
         part->setVisible(false);
@@ -73,8 +79,8 @@ void Homestead::setUPView13() {
 
 // --- view 14: painting the walls -------------------------------------------------------------
 
-// What follows the finger is the roller held for painting; the truck keeps its own picture of
-// the roller, which cannot be picked again once the painting starts.
+// What follows the finger is the roller held for painting; the tray stays on the truck without
+// it until the roller is put back, and cannot be picked again once the painting starts.
 // clang-format off
 const Homestead::DragView Homestead::kView14Drags{
     .items = {{
@@ -83,6 +89,7 @@ const Homestead::DragView Homestead::kView14Drags{
     }},
     .ordered = false,
     .proxyImage = "HSV_TruckObject10.png",
+    .emptiedImage = "HSV_PaintTray.png",
 };
 // clang-format on
 
@@ -90,10 +97,10 @@ void Homestead::setUPView14() {
     Layer* truck = beginDelivery(14, 8, kTruckStop);
     addTarget("HSV_HomeJoint.png", kHouse);
     addTarget("HSV_HomeWallColor.png", kHouse)->setOpacity(0);
-    addTarget("HSV_HomeUpRoof.png", kHouse);
-    addTarget("HSV_HomeUpHouse.png", kHouse);
-    addTarget("HSV_HomeWindow.png", kHouse);
-    addTarget("HSV_HomeDoor.png", kHouse);
+    addTarget("HSV_HomeUpRoof.png", kRoof);
+    addTarget("HSV_HomeUpHouse.png", kHouseFront);
+    addTarget("HSV_HomeWindow.png", kHouseFront);
+    addTarget("HSV_HomeDoor.png", kHouseFront);
     addTarget("HSV_HomeStairs.png", {809, 149});
     addTruckItem(truck, "HSV_TruckObject11.png", {326, 441});
     addTruckItem(truck, "HSV_TruckObject12.png", {485, 452});
@@ -120,6 +127,7 @@ void Homestead::view14Paint() {
         audio().stopEffect(m_actionSoundId);
         roller->stopAllActions();
         roller->setPosition(kParkedOffScreen);
+        putBackProxy(kRollerTray);
         smallBurstAt(worldPositionOf(wall));
     });
     TouchDisable(10);
@@ -130,6 +138,13 @@ void Homestead::view14Paint() {
 void Homestead::addGarden(bool laid) {
     addTarget("HSV_HomeFullWithColor.png", kHouse);
     addTarget("HSV_HomeStairs.png", {809, 149});
+    // Until the lawn is laid the house stands on the sand raked round it in the walls view;
+    // the lawn comes in over the sand.
+    if (!laid)
+        createSprite(m_viewLayers[static_cast<size_t>(currentView() - 1)], "HSV_RCCPillarSand.png",
+                     {659, 236}, 1, 1, 0);
+    // The truck parks in front of the house's left half, so the garden's front things stand
+    // right of it: the pots either side of the stairs.
     for (Sprite* thing : {
              addTarget("HSV_BGGrass.png", {512, 289}, 0),
              addTarget("HSV_GroundDecoration1.png", {512, 527}, 0),
@@ -138,7 +153,7 @@ void Homestead::addGarden(bool laid) {
              addTarget("HSV_GroundDecoration9.png", {58, 588}, 0),
              addTarget("HSV_GroundDecoration9.png", {974, 616}, 0),
              addTarget("HSV_GroundDecoration7.png", {945, 194}, 2),
-             addTarget("HSV_GroundDecoration7.png", {392, 194}, 2),
+             addTarget("HSV_GroundDecoration7.png", {696, 194}, 2),
          })
         thing->setVisible(laid);
 }
@@ -209,14 +224,15 @@ const Homestead::DragView Homestead::kView16Drags{
 
 void Homestead::setUPView16() {
     Layer* truck = beginDelivery(16, 8, kTruckStop, "PA_Truck9_2.png");
-    // The garden as the child laid it in view 15.
+    // The garden as the child laid it in view 15; the rose bush and the tulips go in front of
+    // the pots, clear of the parked truck.
     addGarden(true);
     for (Sprite* thing : {
              addTarget("HSV_GroundDecoration6.png", {163, 534}, 0),
              addTarget("HSV_GroundDecoration2.png", {255, 486}, 0),
              addTarget("HSV_GroundDecoration3.png", {78, 323}, 0),
-             addTarget("HSV_GroundDecoration4.png", {512, 92}, 9),
-             addTarget("HSV_GroundDecoration5.png", {594, 118}, 8),
+             addTarget("HSV_GroundDecoration4.png", {1000, 92}, 9),
+             addTarget("HSV_GroundDecoration5.png", {700, 110}, 8),
              addTarget("HSV_HomeWindowFlower.png", kHouse, 8),
          })
         thing->setVisible(false);

@@ -62,7 +62,9 @@ void Homestead::setUPView10() {
     Layer* mixer = buildVehicle(kMixer, layer, 0);
     part(7)->setVisible(false);
     part(8)->setVisible(false);
-    m_waypoints = {{190, 60}};
+    // The mixer stops behind the formwork with its hopper over the frame's back board, where
+    // the concrete pours from and the child can see it.
+    m_waypoints = {{190, 160}};
     startOffScreen(mixer, m_waypoints[0]);
 
     addTarget("HSV_WoodRCC_Wood1.png", {659, 236});

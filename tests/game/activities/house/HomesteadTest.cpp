@@ -12,6 +12,7 @@
 #include "tests/game/support/ActivityTest.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -183,6 +184,13 @@ protected:
         return inHouse(hand->parent()->convertToWorldSpace(hand->position()));
     }
     bool handSlidesOnce() const { return house->hint()->hand()->numberOfRunningActions() == 1; }
+    // Where a sprite is drawn, in the house layer's points.
+    Rect boxInHouse(const Sprite* sprite) const {
+        const Rect box = sprite->boundingBox();
+        const Vec2 low = inHouse(sprite->parent()->convertToWorldSpace(box.origin));
+        const Vec2 high = inHouse(sprite->parent()->convertToWorldSpace({box.maxX(), box.maxY()}));
+        return {low.x, low.y, high.x - low.x, high.y - low.y};
+    }
     bool parked(const Sprite* proxy) const { return proxy->position() == kParkedOffScreen; }
 
     Homestead* house = nullptr;
@@ -681,6 +689,31 @@ TEST_F(HouseTest, View10TheMixerPoursThePillarForEightSeconds) {
     }
 }
 
+// The mixer stops behind the formwork with its hopper, where the hand points, above every part
+// of the foundation; the concrete pours from the hopper and its drops end on the slab they fill,
+// between the slab's front edge (y 186) and its back board (y 402), not on the ground in front.
+TEST_F(HouseTest, View10TheConcretePoursFromTheShownHopperOntoTheSlab) {
+    open(10);
+    skipJigsaw();
+    waitForHint();
+    const Sprite* hopper = part(10, 6);
+    const Vec2 at = inHouse(hopper->parent()->convertToWorldSpace(hopper->position()));
+    for (const Sprite* target : house->targets())
+        EXPECT_GT(at.y, boxInHouse(target).maxY()) << target->image() << " hides the hopper";
+    const ParticleSystem* pour = house->siteParticle();
+    EXPECT_LT((pour->position() - at).length(), 15.0f) << "the concrete pours from the hopper";
+
+    tapHand();
+    float lowest = at.y;
+    for (int frame = 0; frame < 180; ++frame) {
+        frames(1);
+        for (const Particle& drop : pour->emitter().particles())
+            lowest = std::min(lowest, inHouse(drop.position + pour->emitter().sourcePosition()).y);
+    }
+    EXPECT_GT(lowest, 186.0f) << "a drop fell past the slab";
+    EXPECT_LT(lowest, 402.0f) << "the drops reach the slab";
+}
+
 // The crane truck drives in for 15 s with the roof on its hook; the tap swaps the hooked
 // roof for the roof on the house at once.
 TEST_F(HouseTest, View12TheRoofGoesFromTheHookOntoTheHouseAtTheTap) {
@@ -903,8 +936,10 @@ TEST_F(HouseTest, EachOrderedHintStartsAtTheDueItemAndEndsInsideItsRadius) {
             for (const char* hint : {"first or after the snap", "after a drop"}) {
                 SCOPED_TRACE(hint);
                 const Slide slide = followSlide();
-                // Read within a frame of the slide's start.
-                EXPECT_LT((slide.from - item).length(), 15.0f);
+                // Read within two frames of the slide's start: the hand crosses its slide in
+                // a second, so a long slide has gone further by then.
+                EXPECT_LT((slide.from - item).length(),
+                          4.0f + (slide.to - slide.from).length() * 2 / 60);
                 EXPECT_LT((slide.to - snapAt).length(), c.radius);
                 dragTowardsSnap(c.item, c.radius + 4);
             }
@@ -927,7 +962,17 @@ TEST_F(HouseTest, View14TheRollerSwingsForTenSecondsAndIsUsedUp) {
     const Vec2 left = wall->position() + Vec2{-0.52f * width, -60};
     const Vec2 right = wall->position() + Vec2{0.25f * width, -60};
     const Sprite* roller = house->dragProxy();
+    // One roller shows: while the child holds it the tray on the truck shows without it, and
+    // it lies in the tray again when the child lets go or the painting ends.
+    const std::string tray = truckItem(2)->image();
+    dragTowardsSnap(2, 140, 0, false);
+    EXPECT_EQ(roller->image(), "HSV_TruckObject10.png");
+    EXPECT_EQ(truckItem(2)->image(), "HSV_PaintTray.png");
+    touchUp(onScreen(roller));
+    EXPECT_EQ(truckItem(2)->image(), tray) << "let go: back in the tray";
+    waitForHint();
     placeDueItem(false);
+    EXPECT_EQ(truckItem(2)->image(), "HSV_PaintTray.png") << "painting";
     // A frame has gone by since the snap: the roller is one frame's stroke (of 60 a second)
     // on its way from the left end.
     const double painting = director().gameTime() - 1.0 / 60;
@@ -950,6 +995,7 @@ TEST_F(HouseTest, View14TheRollerSwingsForTenSecondsAndIsUsedUp) {
     }
     advance(painting + 10.05 - director().gameTime());
     EXPECT_TRUE(parked(roller));
+    EXPECT_EQ(truckItem(2)->image(), tray) << "painted: back in the tray";
     EXPECT_FALSE(sounds->isEffectPlaying("PaintHouse_Tool.mp3"));
     EXPECT_EQ(wall->opacity(), 255);
     EXPECT_EQ(progress(), 15);
@@ -994,6 +1040,37 @@ TEST_F(HouseTest, View15TheLawnComesInAsTheRollGoesAndTheFirstThingSnapsLeft) {
     EXPECT_TRUE(house->targets()[3]->isVisible());
     EXPECT_LT((house->hint()->toolParticle()->position() - snapAt).length(), 0.01f)
         << "the burst at the snap point";
+}
+
+// The truck parks in front of the house's left half: every garden thing the child lays stands
+// clear of it, neither hidden behind it nor drawn over its wheels or lamps. (A picture's box
+// holds a margin round what it shows, so a fifth of a thing's box may lie on the truck's.)
+TEST_F(HouseTest, Views15And16TheGardenThingsStandClearOfTheParkedTruck) {
+    for (int view : {15, 16}) {
+        SCOPED_TRACE(view);
+        openDragView(view);
+        for (int left = house->stepCount(); left >= 0; --left)
+            placeDueItem(left > 0);
+        std::vector<Rect> truck;
+        for (int k = 1; k <= static_cast<int>(PA_Trucks::partNames(9).size()); ++k)
+            if (const Sprite* body = house->vehicles()->part(9, k); body && body->isVisible())
+                truck.push_back(boxInHouse(body));
+        const size_t last = view == 15 ? 9 : 14; // the grass, at 2, lies under everything
+        for (size_t thing = 3; thing <= last; ++thing) {
+            const Sprite* placed = house->targets()[thing];
+            SCOPED_TRACE(placed->image());
+            ASSERT_TRUE(placed->isVisible()) << thing;
+            const Rect box = boxInHouse(placed);
+            float shared = 0;
+            for (const Rect& body : truck)
+                shared += std::max(0.0f, std::min(box.maxX(), body.maxX()) -
+                                             std::max(box.minX(), body.minX())) *
+                          std::max(0.0f, std::min(box.maxY(), body.maxY()) -
+                                             std::max(box.minY(), body.minY()));
+            EXPECT_LT(shared, 0.2f * box.size.width * box.size.height) << thing;
+        }
+        restartDirector();
+    }
 }
 
 // View 16 begins on the garden as view 15 left it. While a thing is still on the truck a tap on
