@@ -427,6 +427,15 @@ Layer* BridgeBuild_View3::buildVehicle(int vehicle, Vec2 at) {
     return holder;
 }
 
+void BridgeBuild_View3::waitForTap(int vehicle, int k, Vec2 hand) {
+    stopDriving(vehicle);
+    m_vehicleHand->setPosition(hand);
+    m_vehicleHand->setVisible(true);
+    audio().stopAllEffects();
+    m_vehicles->holder(vehicle)->stopAllActions();
+    part(vehicle, k)->setOpacity(kUsable);
+}
+
 Sprite* BridgeBuild_View3::loadTipper(const char* image) {
     Sprite* load = createSprite(part(16, 4), image, {193, 144}, 1, 1, -1);
     load->setFlippedX(true);

@@ -283,6 +283,9 @@ private:
     void finishWith(MiniGame closing);
     void armGate(float seconds) { m_gate.arm(seconds); }
     engine::Layer* buildVehicle(int vehicle, engine::Vec2 at);
+    // A vehicle has arrived: it stands still and silent, the hand shows at `hand` (vehicle
+    // layer) and its part k waits for the child's tap.
+    void waitForTap(int vehicle, int k, engine::Vec2 hand);
     // What the tipper (vehicle 16) carries in its body (part 4): `image`, seen from the side it
     // drives, behind the body's rim.
     engine::Sprite* loadTipper(const char* image);
@@ -350,9 +353,6 @@ private:
     // The finished bridge as far as sub-view 6 left it: both pillars, the two middle dividers
     // driven down and, when `withBeam`, the plastered cross beam.
     void addFinishedPiers(bool withBeam);
-    // A vehicle has arrived: it stands still and silent, the hand shows at `hand` (vehicle
-    // layer) and its part k waits for the child's tap.
-    void waitForTap(int vehicle, int k, engine::Vec2 hand);
     // Sub-view 7: the tipper brings the cement, the child rubs the float over the deck.
     void createSubView7();
     void arrivedSubView7();

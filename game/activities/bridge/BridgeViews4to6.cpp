@@ -106,14 +106,8 @@ void BridgeBuild_View3::createSubView4() {
 void BridgeBuild_View3::arrivedSubView4() {
     Layer* holder = m_vehicles->holder(kTipper);
     holder->runAction(Sequence::create(
-        {MoveTo::create(5, vehicleTarget(m_bridgeSide)), CallFunc::create([this, holder] {
-             stopDriving(kTipper);
-             m_vehicleHand->setPosition(kTipperHand[m_bridgeSide - 1]);
-             m_vehicleHand->setVisible(true);
-             audio().stopAllEffects();
-             holder->stopAllActions();
-             part(kTipper, kBody)->setOpacity(kUsable);
-         })}));
+        {MoveTo::create(5, vehicleTarget(m_bridgeSide)),
+         CallFunc::create([this] { waitForTap(kTipper, kBody, kTipperHand[m_bridgeSide - 1]); })}));
 }
 
 void BridgeBuild_View3::beganSubView4() {
@@ -203,12 +197,7 @@ void BridgeBuild_View3::enteringSubView5() {
 }
 
 void BridgeBuild_View3::arrivedSubView5() {
-    m_vehicleHand->setPosition(kCraneHand);
-    m_vehicleHand->setVisible(true);
-    stopDriving(kCrane);
-    audio().stopAllEffects();
-    m_vehicles->holder(kCrane)->stopAllActions();
-    part(kCrane, 1)->setOpacity(kUsable);
+    waitForTap(kCrane, 1, kCraneHand);
 }
 
 void BridgeBuild_View3::beganSubView5() {

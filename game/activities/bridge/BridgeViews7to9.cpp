@@ -64,15 +64,6 @@ void BridgeBuild_View3::addFinishedPiers(bool withBeam) {
         createSprite(m_worldLayer, "Bridge_S6_Khilahari_plaster.png", kDeck, 1, 1, 6);
 }
 
-void BridgeBuild_View3::waitForTap(int vehicle, int k, Vec2 hand) {
-    stopDriving(vehicle);
-    m_vehicleHand->setPosition(hand);
-    m_vehicleHand->setVisible(true);
-    audio().stopAllEffects();
-    m_vehicles->holder(vehicle)->stopAllActions();
-    part(vehicle, k)->setOpacity(kUsable);
-}
-
 // --- sub-view 7: the deck plaster ----------------------------------------------------------
 
 void BridgeBuild_View3::createSubView7() {

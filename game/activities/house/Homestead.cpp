@@ -281,12 +281,12 @@ void Homestead::snap(const DragItem& entry) {
 void Homestead::drop() {
     m_dragProxy->setPosition(kParkedOffScreen);
     truckItem(m_pickedItem)->setVisible(true);
-    putBackProxy(m_pickedItem);
+    restoreEmptiedItem(m_pickedItem);
     m_pickedItem = 0;
     showDragHint();
 }
 
-void Homestead::putBackProxy(int item) {
+void Homestead::restoreEmptiedItem(int item) {
     if (m_emptiedItemImage.empty())
         return;
     truckItem(item)->setImage(m_emptiedItemImage);

@@ -185,8 +185,8 @@ private:
     void moveDrag();
     void snap(const DragItem& item);
     void drop();
-    // The proxy of item `item` (1-based) is parked: the item shows its own picture again.
-    void putBackProxy(int item);
+    // Item `item` (1-based), emptied while its proxy is held, shows its own picture again.
+    void restoreEmptiedItem(int item);
     // The drive-in of a drag view has ended: picks are open and the first hint shows.
     void startDrags();
     // The slide from the due item to where it snaps; nothing when no item is due.

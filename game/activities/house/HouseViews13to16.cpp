@@ -127,7 +127,7 @@ void Homestead::view14Paint() {
         audio().stopEffect(m_actionSoundId);
         roller->stopAllActions();
         roller->setPosition(kParkedOffScreen);
-        putBackProxy(kRollerTray);
+        restoreEmptiedItem(kRollerTray);
         smallBurstAt(worldPositionOf(wall));
     });
     TouchDisable(10);

@@ -254,6 +254,8 @@ private:
     void view8Moved();
     void view8Ended();
     void ShowHintV8(int kind);
+    // The lawn (the grass bar, `percentage` laid) and the finished path.
+    void addLawnAndPath(float percentage);
     // The finished lawn under views 7 and 8: the lawn, the path and the ten decorations.
     void addFinishedLawn();
     void view1Drive(float wait, engine::Vec2 by, float seconds, std::function<void()> arrived);

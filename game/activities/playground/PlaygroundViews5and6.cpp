@@ -235,20 +235,25 @@ void PlayGroundBuilding::view5Roll() {
 
 // --- view 6: the lawn ------------------------------------------------------------------------
 
-void PlayGroundBuilding::setUPView6() {
-    startView("PG_BG2.png");
-    PA_Trucks* truck = buildVehicle(9, kTruckParked);
-    view6DriveOn(0.5f, [this] { ShowHintV6(1); });
-
+// The lawn unrolls from the left over the lot, `percentage` of it laid, beside the finished path.
+void PlayGroundBuilding::addLawnAndPath(float percentage) {
     Ref<ProgressBar> lawn = ProgressBar::create(Sprite::create("HSV_BGGrass.png"));
     lawn->setScale(1, 1.15f);
     lawn->setMidpoint({0, 1});
     lawn->setBarChangeRate({1, 0});
     lawn->setPosition({512, 288});
-    lawn->setPercentage(0);
+    lawn->setPercentage(percentage);
     addChild(lawn);
     m_grassBar = lawn;
     m_finishedRoad = createSprite(this, "PlayGround_RoadImg6.png", kPathAt, 1, 1, 0);
+}
+
+void PlayGroundBuilding::setUPView6() {
+    startView("PG_BG2.png");
+    PA_Trucks* truck = buildVehicle(9, kTruckParked);
+    view6DriveOn(0.5f, [this] { ShowHintV6(1); });
+
+    addLawnAndPath(0);
 
     for (size_t k = 0; k < m_truckRolls.size(); ++k) {
         m_truckRolls[k] =

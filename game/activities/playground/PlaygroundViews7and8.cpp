@@ -21,7 +21,6 @@
 
 using namespace engine;
 using playground_lot::kDecorations;
-using playground_lot::kPathAt;
 
 namespace {
 
@@ -115,15 +114,7 @@ constexpr Vec2 kPotSites[] = {{162, 474}, {36, 314}, {1006, 380}, {1090, 112}, {
 } // namespace
 
 void PlayGroundBuilding::addFinishedLawn() {
-    Ref<ProgressBar> lawn = ProgressBar::create(Sprite::create("HSV_BGGrass.png"));
-    lawn->setScale(1, 1.15f);
-    lawn->setMidpoint({0, 1});
-    lawn->setBarChangeRate({1, 0});
-    lawn->setPosition({512, 288});
-    lawn->setPercentage(100);
-    addChild(lawn);
-    m_grassBar = lawn;
-    m_finishedRoad = createSprite(this, "PlayGround_RoadImg6.png", kPathAt, 1, 1, 0);
+    addLawnAndPath(100);
     for (size_t k = 0; k < m_siteDecorations.size(); ++k)
         m_siteDecorations[k] =
             createSprite(this, kDecorations[k].image, kDecorations[k].site, 1, 1, 0);
