@@ -33,7 +33,8 @@ public:
              (bridge->subView() == 5 && hammerDivider(hands, *bridge)) ||
              (bridge->subView() == 6 && layBeam(hands, *bridge)) ||
              (bridge->subView() == 7 && rub(hands, bridge->deckTool(), bridge->deckPlaster())) ||
-             (bridge->subView() == 9 && paintLine(hands, *bridge)))) {
+             (bridge->subView() == 9 && paintLine(hands, *bridge)) ||
+             (bridge->subView() == 10 && fitPost(hands, *bridge)))) {
             m_tookAStep = true;
             return;
         }
@@ -146,6 +147,23 @@ private:
         hands.tap(screenPointOf(tool));
         hands.wait(kGlanceSteps);
         return true;
+    }
+    // The railing posts: the post the drag hint starts on goes into the socket of its number,
+    // or the first free one.
+    bool fitPost(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* due = bridge.duePost();
+        if (!due || due->opacity() != Bridge::kUsable || bridge.dragHeld())
+            return false;
+        for (int k = 1; k <= 16; ++k)
+            if (bridge.post(k) == due) {
+                const engine::Sprite* slot = bridge.postSlot(k);
+                for (int free = 1; slot->opacity() == Bridge::kUsable && free <= 16; ++free)
+                    slot = bridge.postSlot(free);
+                m_seen += ", post " + std::to_string(k) + " into its socket";
+                dragTo(hands, due, screenPointOf(slot));
+                return true;
+            }
+        return false;
     }
     static void dragTo(Hands& hands, const engine::Node* from, engine::Vec2 to) {
         hands.drag(dragPath(screenPointOf(from), to, 12));

@@ -147,7 +147,11 @@ void BridgeBuild_View3::buildControls() {
     m_siteHand->runAction(pulseForever());
     m_siteHand->setVisible(false);
 
-    Sprite* moving = createSprite(m_worldLayer, "Hand_Indication.png", {}, 1, 1, 10);
+    // Sub-view 10's drags happen on the posts' board over the site: its drag hint is drawn
+    // over the board, in the board's points.
+    Sprite* moving = m_subView == 10
+                         ? createSprite(this, "Hand_Indication.png", {}, 1, 1, kOverTheBoard)
+                         : createSprite(m_worldLayer, "Hand_Indication.png", {}, 1, 1, 10);
     moving->setVisible(false);
     if (m_subView != 10)
         moving->setGlobalZOrder(12);
@@ -212,7 +216,7 @@ bool BridgeBuild_View3::pickDrag(int finger) {
         Sprite* carried = drag.proxy ? drag.proxy : picked;
         tapSound();
         if (drag.proxy)
-            carried->setPosition(sitePoint() + drag.carryOffset);
+            carried->setPosition(dragPoint(drag) + drag.carryOffset);
         carried->setTag(kDragging);
         m_dragStart = carried->position();
         m_heldDrag = HeldDrag{&drag, carried, finger};
@@ -226,7 +230,7 @@ bool BridgeBuild_View3::pickDrag(int finger) {
 void BridgeBuild_View3::moveDrag() {
     const DragRow& drag = *m_heldDrag->row;
     Sprite* carried = m_heldDrag->carried;
-    const Vec2 at = sitePoint();
+    const Vec2 at = dragPoint(drag);
     carried->setPosition(at + drag.carryOffset);
     if (drag.probeOffset)
         m_touchProbe->setPosition(at + *drag.probeOffset);
@@ -293,6 +297,10 @@ Vec2 BridgeBuild_View3::sitePoint() const {
     return m_worldLayer->convertToNodeSpace(convertToWorldSpace(m_touchLocation));
 }
 
+Vec2 BridgeBuild_View3::dragPoint(const DragRow& drag) const {
+    return drag.overTheSite ? m_touchLocation : sitePoint();
+}
+
 bool BridgeBuild_View3::tapped(const Sprite* part) const {
     return part && part->opacity() == kUsable &&
            hitInParent(part, convertToWorldSpace(m_touchLocation));
@@ -325,8 +333,9 @@ void BridgeBuild_View3::TruckEnter() {
         Layer* holder = entry.vehicle ? m_vehicles->holder(entry.vehicle) : nullptr;
         if (!holder)
             continue;
+        // Only the direction changes: a vehicle built smaller keeps its height.
         if (entry.scaleX != 0)
-            holder->setScale(entry.scaleX, 1);
+            holder->setScaleX(entry.scaleX);
         if (entry.startAt)
             holder->setPosition(*entry.startAt);
         if (entry.animatedPart)

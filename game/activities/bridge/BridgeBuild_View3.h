@@ -54,6 +54,10 @@ public:
     static constexpr int kDriveTag = 3101;
     // worldLayer's place when the whole river shows.
     static constexpr engine::Vec2 kWorldHome{-650, 0};
+    // Sub-view 10: the local z-order of the posts' board on the scene layer, and of its drag
+    // hint over it.
+    static constexpr int kBoard = 10;
+    static constexpr int kOverTheBoard = 11;
 
     // A scene holding one BridgeBuild_View3 for BridgeSubView; null while that sub-view (1 to
     // 12) is not part of this build yet, so the menus keep the child on the sub-views that
@@ -108,7 +112,8 @@ public:
     void ShowRoundIndication(int n, engine::Vec2 at);
     // All eleven marks are parked and hidden.
     void HideRoundIndication();
-    // The looping drag hint of movingHand from `from` to `to` (site points).
+    // The looping drag hint of movingHand from `from` to `to`: site points, or in sub-view 10
+    // points of the scene layer, where the posts' board is.
     void CallIndication(engine::Vec2 from, engine::Vec2 to);
     void HideIndication();
     // Not final: a sparkle at `at` (site point) with one of the twelve praise voices. Final:
@@ -150,7 +155,8 @@ public:
     // sub-view 1 the hammer's cab while it is usable, else the grass carrier's bed; in 2 and 3
     // the machine's cab or drum; in 4 the tipper's body; in 5 the crane truck; in 6 the tipper
     // (bridgeSide 1) or the mixer (2) that waits for its tap; in 7 and 8 the tipper's body; in
-    // 9 the roller's cab; null in others.
+    // 9 the roller's cab; in 10 the crane truck; in 11 the delivery truck's load deck; in 12
+    // the digger's cab; null in others.
     engine::Sprite* stepPart() const;
 
     // Sub-view 4: the pillar of bank s (1 or 2) and the plastering float that raises it.
@@ -183,6 +189,23 @@ public:
     engine::Sprite* lineTool() const { return m_lineTool; }
     // Whether a finger is dragging something over the site now.
     bool dragHeld() const { return m_heldDrag.has_value(); }
+
+    // Sub-view 10: the posts' board over the site (on the scene layer, in its points): its
+    // veil, the board, the railing picture, slot k (1 to 16) where a post goes and post k
+    // the child drags; the post the drag hint starts on now (null once all are in); the road
+    // divider of bank s (1 or 2) and the one on the crane's hook. From sub-view 10 on, the
+    // railing along both kerbs of the site's bridge (shown once the posts are in).
+    engine::Sprite* postShade() const { return m_postShade; }
+    engine::Sprite* postPopup() const { return m_postPopup; }
+    engine::Sprite* postPicture() const { return m_postPicture; }
+    engine::Sprite* postSlot(int k) const { return m_postSlots[static_cast<size_t>(k - 1)]; }
+    engine::Sprite* post(int k) const { return m_posts[static_cast<size_t>(k - 1)]; }
+    engine::Sprite* duePost() const;
+    engine::Sprite* roadDivider(int side) const {
+        return m_roadDividers[static_cast<size_t>(side - 1)];
+    }
+    engine::Sprite* carriedRoadDivider() const { return m_carriedRoadDivider; }
+    engine::Sprite* railing() const { return m_railing; }
 
     // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
     // the grass target k (1 to 3, the second the middle one) of bank 1 (left) or 2 (right).
@@ -237,6 +260,9 @@ private:
         engine::Sprite* proxy = nullptr;
         engine::Vec2 carryOffset{};
         std::optional<engine::Vec2> probeOffset = std::nullopt;
+        // The thing lies on the scene layer over the site (the posts' board), and is carried
+        // in the scene layer's points rather than the site's.
+        bool overTheSite = false;
         std::function<void(engine::Sprite*)> picked = {};
         std::function<engine::Sprite*(engine::Sprite*)> target = {};
         std::function<void(engine::Sprite*)> reached = {};
@@ -272,6 +298,9 @@ private:
     bool rubOnce(engine::Sprite* growing);
     // The site point of the last touch: the touch in worldLayer's space.
     engine::Vec2 sitePoint() const;
+    // Where a drag carries its thing now: the site point, or the touch in the scene layer's
+    // points for a thing over the site.
+    engine::Vec2 dragPoint(const DragRow& drag) const;
     // The tap test of a vehicle part: the last touch lies on it and it is usable.
     bool tapped(const engine::Sprite* part) const;
     // The tap step on a vehicle part: when tapped, the vehicle's hand hides, the part is used
@@ -372,6 +401,24 @@ private:
     void paintStroke();
     // The line tool waits where it stands for the next stroke, with the hand on it.
     void lineToolWaits();
+    // The road as sub-view 9 left it, on the finished piers: its surface and its lines.
+    void addFinishedRoad();
+    // The railing along both kerbs, at `opacity`; and the two road dividers, shown or hidden.
+    void addRailing(uint8_t opacity);
+    void addRoadDividers(bool shown);
+    // Sub-view 10: the child fits the sixteen railing posts on the board, then the crane sets
+    // the two road dividers on the road.
+    void createSubView10();
+    void enteringSubView10();
+    void arrivedSubView10();
+    void beganSubView10();
+    void addPostBoard();
+    // The drag hint from the due post to its socket, over the board.
+    void showPostHint();
+    void postFitted(engine::Sprite* slot);
+    void showFreeSlots(bool shown);
+    void postsFitted();
+    void roadDividerSet();
 
     int m_subView = 0;
     int m_bridgeSide = 1;
@@ -437,6 +484,15 @@ private:
     engine::Sprite* m_rccRoad = nullptr;
     engine::ProgressBar* m_lineBar = nullptr;
     engine::Sprite* m_lineTool = nullptr;
+
+    engine::Sprite* m_postShade = nullptr;
+    engine::Sprite* m_postPopup = nullptr;
+    engine::Sprite* m_postPicture = nullptr;
+    std::array<engine::Sprite*, 16> m_postSlots{};
+    std::array<engine::Sprite*, 16> m_posts{};
+    std::array<engine::Sprite*, 2> m_roadDividers{};
+    engine::Sprite* m_carriedRoadDivider = nullptr;
+    engine::Sprite* m_railing = nullptr;
 
     std::vector<DragRow> m_drags;
     std::optional<HeldDrag> m_heldDrag;

@@ -20,7 +20,7 @@ const std::array<Bridge::SubViewRow, Bridge::kSubViews> Bridge::kSubViewRows = {
     /* 7 */ {&Bridge::createSubView7, &Bridge::arrivedSubView7, nullptr,                   &Bridge::beganSubView7},
     /* 8 */ {&Bridge::createSubView8, &Bridge::arrivedSubView8, nullptr,                   &Bridge::beganSubView8},
     /* 9 */ {&Bridge::createSubView9, &Bridge::arrivedSubView9, nullptr,                   &Bridge::beganSubView9},
-    /* 10 to 12: not part of this build yet */
+    /* 10 */ {&Bridge::createSubView10, &Bridge::arrivedSubView10, &Bridge::enteringSubView10, &Bridge::beganSubView10},
 }};
 
 namespace {

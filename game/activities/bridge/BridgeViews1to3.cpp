@@ -77,6 +77,12 @@ Sprite* BridgeBuild_View3::stepPart() const {
         return part(m_bridgeSide == 1 ? 9 : 10, 1);
     if (m_subView == 9)
         return part(13, 1);
+    if (m_subView == 10)
+        return part(11, 1);
+    if (m_subView == 11)
+        return part(9, 1);
+    if (m_subView == 12)
+        return part(4, 1);
     return nullptr;
 }
 

@@ -214,6 +214,20 @@ BridgeHintsTest::Hint paintStroke(const char* what) {
             }};
 }
 
+// The railing post the drag hint starts on, into the socket of its number.
+BridgeHintsTest::Hint fitPost(const char* what) {
+    return {what, BridgeHintsTest::Hand::Moving,
+            [](const Bridge& b) -> const Node* { return b.duePost(); },
+            [](BridgeHintsTest& t) {
+                Sprite* due = t.bridge->duePost();
+                for (int k = 1; k <= 16; ++k)
+                    if (t.bridge->post(k) == due) {
+                        t.waitUntil([due] { return due->opacity() == Bridge::kUsable; });
+                        t.dragOnto(due, t.bridge->postSlot(k));
+                    }
+            }};
+}
+
 void clearLitterAndRubble(BridgeHintsTest& t);
 
 // Each sub-view's hints in the order the child meets them; sub-views still to come add rows.
@@ -255,6 +269,13 @@ std::vector<BridgeHintsTest::Case> hintTable() {
           paintStroke("the line painter, first stroke"),
           paintStroke("the line painter, second stroke"),
           paintStroke("the line painter, last stroke")}},
+        {10,
+         nullptr,
+         {fitPost("post 5"), fitPost("post 1"), fitPost("post 2"), fitPost("post 3"),
+          fitPost("post 4"), fitPost("post 6"), fitPost("post 7"), fitPost("post 8"),
+          fitPost("post 9"), fitPost("post 10"), fitPost("post 11"), fitPost("post 12"),
+          fitPost("post 13"), fitPost("post 14"), fitPost("post 15"), fitPost("post 16"),
+          tapPart("the crane, far divider", 11, 1), tapPart("the crane, centre divider", 11, 1)}},
     };
 }
 

@@ -1,0 +1,233 @@
+#include "engine/scene/DrawOrder.h"
+#include "game/activities/bridge/BridgeBuild_View3.h"
+#include "game/core/GameState.h"
+#include "game/minigames/fuel/PetrolView.h"
+#include "game/minigames/jigsaw/JigsawView.h"
+#include "game/minigames/wash/TruckWashView.h"
+#include "game/vehicles/PA_Trucks.h"
+#include "tests/game/activities/bridge/BridgeSceneTest.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+// The window in scene points: the 5:3 screen the squeezed scene is drawn on.
+constexpr Rect kWindow{0, 0, 1024, 768};
+
+// The box a node is drawn in, in scene points.
+Rect drawnBox(const Node* node) {
+    const Size size = node->contentSize();
+    Vec2 low{1e9f, 1e9f};
+    Vec2 high{-1e9f, -1e9f};
+    for (Vec2 corner :
+         {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
+        const Vec2 at = node->convertToWorldSpace(corner);
+        low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+        high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() &&
+           inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
+}
+
+// The scene's nodes in the order they are drawn: the tree (children of negative z-order
+// first), then the global z-order over it, as the renderer does.
+void listInTreeOrder(Node* node, std::vector<Node*>& out) {
+    const auto& children = node->children();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
+        listInTreeOrder(children[i].get(), out);
+    out.push_back(node);
+    for (; i < children.size(); ++i)
+        listInTreeOrder(children[i].get(), out);
+}
+
+class FinishTest : public game_testing::BridgeSceneTest {
+protected:
+    std::vector<Node*> drawOrder() {
+        std::vector<Node*> drawn;
+        listInTreeOrder(director().runningScene(), drawn);
+        sortByGlobalZOrder(drawn, [](Node* node) { return node; });
+        return drawn;
+    }
+    // Whether `over` is drawn after (over) `under`.
+    bool drawnOver(const Node* over, const Node* under) {
+        const std::vector<Node*> drawn = drawOrder();
+        return std::find(drawn.begin(), drawn.end(), over) >
+               std::find(drawn.begin(), drawn.end(), under);
+    }
+};
+
+// --- sub-view 10: the railing posts --------------------------------------------------------
+
+class PostsTest : public FinishTest {
+protected:
+    void SetUp() override {
+        FinishTest::SetUp();
+        open(10);
+        // The hint starts as the posts come onto the board.
+        waitUntil([this] { return bridge->movingHand()->isVisible(); });
+    }
+    int waitingPosts() const {
+        int n = 0;
+        for (int k = 1; k <= 16; ++k)
+            n += bridge->post(k)->isVisible();
+        return n;
+    }
+    int fittedSlots() const {
+        int n = 0;
+        for (int k = 1; k <= 16; ++k)
+            n += bridge->postSlot(k)->opacity() == Bridge::kUsable;
+        return n;
+    }
+    int numberOf(const Sprite* p) const {
+        for (int k = 1; k <= 16; ++k)
+            if (bridge->post(k) == p)
+                return k;
+        return 0;
+    }
+    void dragPost(int k, Vec2 to) {
+        waitUntil([this, k] { return bridge->post(k)->opacity() == Bridge::kUsable; });
+        drag(onScreen(bridge->post(k)), to);
+        frames(1);
+    }
+    // Post k lifted straight up to below the sockets, then across onto `to` in one move.
+    void liftPostOnto(int k, Vec2 to) {
+        waitUntil([this, k] { return bridge->post(k)->opacity() == Bridge::kUsable; });
+        const Vec2 from = onScreen(bridge->post(k));
+        touchDown(from);
+        frames(1);
+        touchMove({from.x, 300});
+        frames(1);
+        touchMove(to);
+        frames(1);
+    }
+
+    // The moving hand stands on a post (its first frame) over the board, inside the window.
+    void expectHintOn(const Sprite* due) {
+        const Sprite* hand = bridge->movingHand();
+        ASSERT_TRUE(hand->isVisible());
+        const Vec2 fingertip = hand->parent()->convertToWorldSpace(hand->position());
+        EXPECT_TRUE(drawnBox(due).contains(fingertip))
+            << "the fingertip at (" << fingertip.x << ", " << fingertip.y << ")";
+        EXPECT_TRUE(inside(drawnBox(hand), kWindow));
+        EXPECT_TRUE(drawnOver(hand, bridge->postPopup())) << "the hand is drawn over the board";
+        EXPECT_TRUE(drawnOver(hand, due));
+    }
+};
+
+TEST_F(PostsTest, TheBoardOpensWithoutAJigsawAndTheHintShowsOnPostFiveOverIt) {
+    EXPECT_EQ(screen<JigsawView>(), nullptr);
+    EXPECT_EQ(bridge->postShade()->opacity(), 255);
+    EXPECT_FLOAT_EQ(bridge->postPopup()->scaleX(), 1);
+    EXPECT_EQ(waitingPosts(), 16);
+    expectHintOn(bridge->post(5));
+    EXPECT_EQ(bridge->vehicles()->holder(11)->position().x, -1500) << "no crane yet";
+    advance(0.5);
+    EXPECT_EQ(bridge->post(16)->opacity(), Bridge::kUsable);
+}
+
+TEST_F(PostsTest, EveryPostFitsASocketAndTheHintMovesOnToTheNextPostEachTime) {
+    for (int fitted = 0; fitted < 16; ++fitted) {
+        SCOPED_TRACE(fitted);
+        Sprite* due = bridge->duePost();
+        ASSERT_NE(due, nullptr);
+        expectHintOn(due);
+        const int k = numberOf(due);
+        dragPost(k, onScreen(bridge->postSlot(k)));
+        EXPECT_EQ(fittedSlots(), fitted + 1);
+        EXPECT_EQ(bridge->postSlot(k)->opacity(), Bridge::kUsable) << "the socket of post " << k;
+        EXPECT_FALSE(due->isVisible());
+        EXPECT_EQ(plays("tool_particle.mp3"), fitted + 1);
+    }
+    EXPECT_EQ(bridge->duePost(), nullptr);
+}
+
+TEST_F(PostsTest, APostLetGoAwayFromTheSocketsGoesBackAndTheHintShowsAgain) {
+    dragPost(5, {800, 120});
+    EXPECT_EQ(bridge->movingHand()->position(), kParkedOffScreen) << "away with the post";
+    EXPECT_EQ(plays("Panel Exit.mp3"), 1);
+    EXPECT_EQ(fittedSlots(), 0);
+    for (int k = 1; k <= 16; ++k)
+        EXPECT_FALSE(bridge->postSlot(k)->isVisible()) << "free socket " << k << " hides";
+    waitUntil([this] { return bridge->movingHand()->position() != kParkedOffScreen; });
+    EXPECT_EQ(bridge->post(5)->position(), (Vec2{368, 213}));
+    expectHintOn(bridge->post(5));
+}
+
+TEST_F(PostsTest, APostOverTwoFreeSocketsTakesTheLowerAndAFullSocketTakesNoSecondPost) {
+    // Between sockets 3 and 4: the post's box reaches both.
+    const Vec2 between = (onScreen(bridge->postSlot(3)) + onScreen(bridge->postSlot(4))) * 0.5f;
+    liftPostOnto(1, between);
+    touchUp(between);
+    frames(1);
+    EXPECT_EQ(bridge->postSlot(3)->opacity(), Bridge::kUsable);
+    EXPECT_NE(bridge->postSlot(4)->opacity(), Bridge::kUsable);
+    // Straight onto the full socket 3: it passes over no free one.
+    liftPostOnto(10, onScreen(bridge->postSlot(3)));
+    EXPECT_EQ(fittedSlots(), 1) << "socket 3 is full";
+    EXPECT_TRUE(bridge->dragHeld());
+    touchUp(onScreen(bridge->postSlot(3)));
+    frames(1);
+    EXPECT_EQ(plays("Panel Exit.mp3"), 1) << "it goes back";
+}
+
+TEST_F(PostsTest, TheSixteenthPostClosesTheBoardAndTheCranesJigsawComesBeforeTheCrane) {
+    for (int k = 1; k <= 15; ++k)
+        dragPost(k, onScreen(bridge->postSlot(k)));
+    EXPECT_EQ(bridge->railing()->opacity(), 0) << "the railing comes as the board goes";
+    dragPost(16, onScreen(bridge->postSlot(16)));
+    EXPECT_EQ(fittedSlots(), 16);
+    for (int i = 0; i < 300 && !screen<JigsawView>(); ++i)
+        frames(1);
+    ASSERT_NE(screen<JigsawView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 11);
+    EXPECT_EQ(plays("TruckStartSound.mp3"), 0) << "no vehicle before the jigsaw";
+    director().popScene();
+    frames(1);
+    EXPECT_EQ(bridge->postShade()->opacity(), 0);
+    EXPECT_EQ(bridge->postPopup()->opacity(), 0);
+    EXPECT_EQ(bridge->railing()->opacity(), 255) << "the posts stand on the bridge";
+    advance(0.3);
+    EXPECT_EQ(plays("TruckStartSound.mp3"), 1);
+    EXPECT_TRUE(bridge->carriedRoadDivider()->isVisible());
+}
+
+// --- sub-view 10: the road dividers --------------------------------------------------------
+
+TEST_F(PostsTest, TheCraneSetsOneRoadDividerPerTripThenTheFuelStationComes) {
+    for (int k = 1; k <= 16; ++k)
+        dragPost(k, onScreen(bridge->postSlot(k)));
+    for (int i = 0; i < 300 && !screen<JigsawView>(); ++i)
+        frames(1);
+    director().popScene();
+    frames(1);
+    EXPECT_FLOAT_EQ(bridge->vehicles()->holder(11)->scaleY(), 0.78f) << "the crane keeps its size";
+    const Vec2 places[2] = {{1156, 372}, {1156, 241}};
+    for (int s = 1; s <= 2; ++s) {
+        SCOPED_TRACE(s);
+        waitForTheHand();
+        EXPECT_EQ(bridge->bridgeSide(), s);
+        EXPECT_FALSE(bridge->roadDivider(s)->isVisible());
+        EXPECT_TRUE(bridge->carriedRoadDivider()->isVisible());
+        tap(onScreen(bridge->stepPart()));
+        tap(onScreen(bridge->stepPart()));
+        advance(2.2);
+        EXPECT_TRUE(bridge->roadDivider(s)->isVisible());
+        EXPECT_EQ(bridge->roadDivider(s)->position(), places[s - 1]);
+        EXPECT_FALSE(bridge->carriedRoadDivider()->isVisible());
+        EXPECT_EQ(plays("gc_drag_fail.mp3"), s) << "one creak per tap, a second tap does nothing";
+    }
+    EXPECT_EQ(progress(), 0);
+    waitUntil([this] { return screen<PetrolView>() != nullptr; });
+    EXPECT_EQ(WhichTruck, 11);
+    EXPECT_EQ(progress(), 11);
+}
+
+} // namespace
