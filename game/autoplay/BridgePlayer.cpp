@@ -34,7 +34,8 @@ public:
              (bridge->subView() == 6 && layBeam(hands, *bridge)) ||
              (bridge->subView() == 7 && rub(hands, bridge->deckTool(), bridge->deckPlaster())) ||
              (bridge->subView() == 9 && paintLine(hands, *bridge)) ||
-             (bridge->subView() == 10 && fitPost(hands, *bridge)))) {
+             (bridge->subView() == 10 && fitPost(hands, *bridge)) ||
+             (bridge->subView() == 11 && placeLoad(hands, *bridge)))) {
             m_tookAStep = true;
             return;
         }
@@ -161,6 +162,20 @@ private:
                     slot = bridge.postSlot(free);
                 m_seen += ", post " + std::to_string(k) + " into its socket";
                 dragTo(hands, due, screenPointOf(slot));
+                return true;
+            }
+        return false;
+    }
+    // The lights and trees: once the hand shows on the truck, its next item is dragged from
+    // the load deck to the first free spot of the trip.
+    bool placeLoad(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* deck = bridge.stepPart();
+        if (!deck || deck->opacity() != Bridge::kUsable || !bridge.vehicleHand()->isVisible())
+            return false;
+        for (const engine::Sprite* spot : bridge.tripSpots(bridge.load()))
+            if (spot->opacity() != Bridge::kUsable) {
+                m_seen += ", item " + std::to_string(bridge.loadIndex()) + " to its spot";
+                dragTo(hands, deck, screenPointOf(spot));
                 return true;
             }
         return false;

@@ -207,6 +207,26 @@ public:
     engine::Sprite* carriedRoadDivider() const { return m_carriedRoadDivider; }
     engine::Sprite* railing() const { return m_railing; }
 
+    // Sub-view 11: the delivery truck brings what stands along the road in five trips: the
+    // street lights of the left bank, its trees, the lights and trees of the right bank, and
+    // the two roadside trees. Each kind has its spots on the site (lights 1 and 2 on the left
+    // bank, 3 and 4 on the right; trees 1 to 3 left, 4 to 6 right; roadside trees 1 and 2),
+    // its items on the truck's load deck and the one under the finger.
+    enum class Load { Lights, Trees, RoadsideTrees };
+    // What the truck carries on this trip.
+    Load load() const;
+    // Spot k (from 1) and the item k (from 1) on the truck, of a kind.
+    engine::Sprite* spot(Load kind, int k) const;
+    engine::Sprite* truckItem(Load kind, int k) const;
+    engine::Sprite* draggedItem(Load kind) const;
+    // The number of the next item on the truck (from 1) and whether this trip's spots are the
+    // right bank's.
+    int loadIndex() const { return m_loadIndex; }
+    bool rightBankSpots() const { return m_rightBankSpots; }
+    // The spots of a kind that this trip fills: the bank's lights or trees, or both roadside
+    // trees.
+    std::span<engine::Sprite* const> tripSpots(Load kind) const;
+
     // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
     // the grass target k (1 to 3, the second the middle one) of bank 1 (left) or 2 (right).
     engine::Sprite* litterItem(int n) const { return m_litterItems[static_cast<size_t>(n - 1)]; }
@@ -401,8 +421,9 @@ private:
     void paintStroke();
     // The line tool waits where it stands for the next stroke, with the hand on it.
     void lineToolWaits();
-    // The road as sub-view 9 left it, on the finished piers: its surface and its lines.
-    void addFinishedRoad();
+    // The road as sub-view 9 left it, on the finished piers: its surface and its lines; the
+    // piers and the road drawn at `globalZ`.
+    void addFinishedRoad(int globalZ);
     // The railing along both kerbs, at `opacity`; and the two road dividers, shown or hidden.
     void addRailing(uint8_t opacity);
     void addRoadDividers(bool shown);
@@ -419,6 +440,17 @@ private:
     void showFreeSlots(bool shown);
     void postsFitted();
     void roadDividerSet();
+    // Sub-view 11: lights and trees from the delivery truck, each placed by the child.
+    void createSubView11();
+    void enteringSubView11();
+    void arrivedSubView11();
+    void showFreeSpots(Load kind, bool shown);
+    std::span<engine::Sprite* const> spotsOf(Load kind) const;
+    std::span<engine::Sprite* const> truckItemsOf(Load kind) const;
+    void itemPlaced(Load kind, engine::Sprite* at);
+    // The truck is empty: it drives off, out of the window, and comes back with the next load,
+    // or the sub-view ends.
+    void tripDone(Load kind);
 
     int m_subView = 0;
     int m_bridgeSide = 1;
@@ -493,6 +525,20 @@ private:
     std::array<engine::Sprite*, 2> m_roadDividers{};
     engine::Sprite* m_carriedRoadDivider = nullptr;
     engine::Sprite* m_railing = nullptr;
+
+    std::array<engine::Sprite*, 4> m_lightSpots{};
+    std::array<engine::Sprite*, 6> m_treeSpots{};
+    std::array<engine::Sprite*, 2> m_sideTreeSpots{};
+    std::array<engine::Sprite*, 2> m_truckLights{};
+    std::array<engine::Sprite*, 3> m_truckTrees{};
+    std::array<engine::Sprite*, 2> m_truckSideTrees{};
+    engine::Sprite* m_dragLight = nullptr;
+    engine::Sprite* m_dragTree = nullptr;
+    engine::Sprite* m_dragSideTree = nullptr;
+    int m_loadIndex = 1;
+    bool m_carryingTrees = false;
+    bool m_sideTreeTrip = false;
+    bool m_rightBankSpots = false;
 
     std::vector<DragRow> m_drags;
     std::optional<HeldDrag> m_heldDrag;

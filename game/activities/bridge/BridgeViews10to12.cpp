@@ -1,17 +1,21 @@
 // The bridge is finished: the child fits the sixteen railing posts on a board over the site
-// and the crane sets the two road dividers on the road (10).
+// and the crane sets the two road dividers on the road (10); the delivery truck brings the
+// street lights and the trees of both banks and the two roadside trees, and the child puts
+// each one in its place (11).
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/activities/bridge/BridgeSiteTools.h"
 #include "game/activities/common/VehicleMotion.h"
+#include "game/core/GameState.h"
 #include "game/core/SceneFunctions.h"
 #include "game/vehicles/PA_Trucks.h"
 
 #include <algorithm>
 
 using namespace engine;
+using bridge_site::greyPulseForever;
 using bridge_site::kPulseTag;
 using bridge_site::touches;
 
@@ -45,14 +49,34 @@ Vec2 postAt(int k) {
     return {200.0f + 42.0f * static_cast<float>(k - 1), 213};
 }
 
+constexpr int kTruck = 9;
+constexpr int kTruckBody = 1;
+constexpr float kTruckScale = 0.78f;
+constexpr Vec2 kTruckHand[2] = {{155, 565}, {870, 565}};
+// The truck drives this far past where it stopped, out of the window, before its next trip.
+constexpr float kTripExit = 1200;
+
+// The spots along the far banks, the left bank's first: a light up the bank and one by the
+// deck's far kerb, the trees on the bank; the nearer spot of each bank is drawn over the
+// truck. The farthest light and tree of each bank stand low enough that their tops stay in
+// the window, and the left bank's middle tree stands clear of the menu tab.
+constexpr Vec2 kLightSpots[4] = {{981, 605}, {916, 465}, {1322, 603}, {1399, 465}};
+constexpr Vec2 kTreeSpots[6] = {{875, 664},  {745, 636},  {788, 483},
+                                {1414, 664}, {1588, 661}, {1514, 503}};
+constexpr float kTreeScale = 0.78f;
+constexpr Vec2 kTruckLights[2] = {{250, 210}, {197, 210}};
+constexpr Vec2 kTruckTrees[3] = {{322, 232}, {268, 225}, {165, 235}};
+
 } // namespace
 
 // --- the finished road, from sub-view 10 on ------------------------------------------------
 
-void BridgeBuild_View3::addFinishedRoad() {
+void BridgeBuild_View3::addFinishedRoad(int globalZ) {
     addFinishedPiers(false);
     m_roadPlaster = createSprite(m_worldLayer, "Bridge_S9_Road_Plaster.png", kRoad, 1, 1, 7);
-    createSprite(m_worldLayer, "Bridge_S9_Road_Line.png", kRoad, 1, 1, 9);
+    Sprite* lines = createSprite(m_worldLayer, "Bridge_S9_Road_Line.png", kRoad, 1, 1, 9);
+    for (Sprite* piece : {m_dividers[0], m_dividers[1], m_roadPlaster, lines})
+        piece->setGlobalZOrder(globalZ);
 }
 
 void BridgeBuild_View3::addRailing(uint8_t opacity) {
@@ -73,7 +97,7 @@ void BridgeBuild_View3::addRoadDividers(bool shown) {
 // --- sub-view 10: the railing posts and the road dividers ----------------------------------
 
 void BridgeBuild_View3::createSubView10() {
-    addFinishedRoad();
+    addFinishedRoad(0);
     addRailing(0);
     addRoadDividers(false);
     addPostBoard();
@@ -141,10 +165,7 @@ void BridgeBuild_View3::addPostBoard() {
             createSprite(this, "Bridge_S10_Popup_Use_Pillor.png", slotAt(k), 1, 1, kBoard);
         slot->setVisible(false);
         slot->setOpacity(250);
-        Ref<Action> pulse = RepeatForever::create(Sequence::create(
-            {TintTo::create(0.5, {100, 100, 100}), TintTo::create(0.5, {150, 150, 150})}));
-        pulse->setTag(kPulseTag);
-        slot->runAction(pulse);
+        greyPulseForever(slot, 100, 150);
         m_postSlots[i] = slot;
         m_posts[i] =
             createSprite(this, "Bridge_S10_Popup_Thumb_Pillor.png", postAt(k), 1, 1, kBoard);
@@ -273,4 +294,214 @@ void BridgeBuild_View3::roadDividerSet() {
                      })}));
             }),
         }));
+}
+
+// --- sub-view 11: street lights and trees --------------------------------------------------
+
+namespace {
+
+// A spot that waits, hidden, for its light or tree: the thing itself, pale and pulsing.
+Sprite* addSpot(Node* site, const char* image, Vec2 at, float scaleX, float scaleY, int globalZ) {
+    Sprite* spot = createSprite(site, image, at, scaleX, scaleY, 6);
+    spot->setVisible(false);
+    spot->setOpacity(200);
+    greyPulseForever(spot, 150, 200);
+    spot->setGlobalZOrder(globalZ);
+    return spot;
+}
+
+} // namespace
+
+void BridgeBuild_View3::createSubView11() {
+    // The bridge stands in front of the truck on the bank behind it.
+    addFinishedRoad(10);
+    addRailing(255);
+    m_railing->setGlobalZOrder(10);
+    addRoadDividers(true);
+    m_roadDividers[0]->setGlobalZOrder(10);
+    m_roadDividers[1]->setGlobalZOrder(11);
+    for (size_t k = 0; k < m_lightSpots.size(); ++k)
+        m_lightSpots[k] =
+            addSpot(m_worldLayer, "Bridge_S11_Light.png", kLightSpots[k], 1, 1, k % 2 == 1 ? 2 : 0);
+    for (size_t k = 0; k < m_treeSpots.size(); ++k)
+        m_treeSpots[k] = addSpot(m_worldLayer, "Bridge_S11_Tree.png", kTreeSpots[k],
+                                 k < 3 ? kTreeScale : -kTreeScale, kTreeScale, k % 3 == 2 ? 5 : 0);
+    m_sideTreeSpots = {
+        addSpot(m_worldLayer, "Bridge_S11_Set_Tree_1.png", {762 - static_cast<float>(i5Width), 151},
+                1, 1, 11),
+        addSpot(m_worldLayer, "Bridge_S11_Set_Tree_2.png",
+                {1563 + static_cast<float>(i5Width), 146}, 1, 1, 11),
+    };
+
+    Layer* truck = buildVehicle(kTruck, {-1200, 156});
+    truck->setScale(-kTruckScale, kTruckScale);
+    Sprite* body = part(kTruck, kTruckBody);
+    body->setOpacity(kRetired);
+    for (size_t k = 0; k < 2; ++k) {
+        m_truckLights[k] = createSprite(body, "Bridge_S11_Light.png", kTruckLights[k], 1, 1, -1);
+        m_truckSideTrees[k] =
+            createSprite(body, "S11_TruckTree.png", kTruckLights[k], 0.5f, 0.5f, -1);
+        m_truckSideTrees[k]->setVisible(false);
+    }
+    for (size_t k = 0; k < 3; ++k) {
+        m_truckTrees[k] = createSprite(body, "Bridge_S11_Tree.png", kTruckTrees[k], 1, 1, -1);
+        m_truckTrees[k]->setVisible(false);
+    }
+    m_dragLight = createSprite(m_worldLayer, "Bridge_S11_Light.png", kParkedOffScreen, 1, 1, 12);
+    m_dragLight->setGlobalZOrder(5);
+    m_dragTree = createSprite(m_worldLayer, "Bridge_S11_Tree.png", kParkedOffScreen, kTreeScale,
+                              kTreeScale, 12);
+    m_dragTree->setGlobalZOrder(5);
+    m_dragSideTree = createSprite(m_worldLayer, "S11_TruckTree.png", kParkedOffScreen, 1, 1, 12);
+    m_dragSideTree->setGlobalZOrder(12);
+    m_vehicleTargets = {Vec2{-450, 156}, Vec2{437, 156}};
+    m_loadIndex = 1;
+
+    // Each tap on the truck takes its next item to the finger; the spots of its kind on this
+    // trip's bank show while it is held. Let go elsewhere, it goes back onto the truck and the
+    // hand shows on the truck again.
+    for (Load kind : {Load::Lights, Load::Trees, Load::RoadsideTrees})
+        m_drags.push_back(DragRow{
+            .pick = [this, kind]() -> Sprite* {
+                Sprite* deck = part(kTruck, kTruckBody);
+                return load() == kind && tapped(deck) ? deck : nullptr;
+            },
+            .proxy = draggedItem(kind),
+            .probeOffset = kind == Load::Lights ? std::nullopt : std::optional<Vec2>{Vec2{}},
+            .picked =
+                [this, kind](Sprite*) {
+                    m_vehicleHand->setVisible(false);
+                    truckItem(kind, m_loadIndex)->setVisible(false);
+                    showFreeSpots(kind, true);
+                },
+            .target = [this, kind](Sprite* held) -> Sprite* {
+                const Node* over = kind == Load::Lights ? static_cast<Node*>(held) : m_touchProbe;
+                for (Sprite* free : tripSpots(kind))
+                    if (free->isVisible() && free->opacity() != kUsable && touches(over, free))
+                        return free;
+                return nullptr;
+            },
+            .reached = [this, kind](Sprite* at) { itemPlaced(kind, at); },
+            .dropped = [this, kind](Sprite*) { showFreeSpots(kind, false); },
+            .back =
+                [this, kind](Sprite* held) {
+                    held->setPosition(kParkedOffScreen);
+                    truckItem(kind, m_loadIndex)->setVisible(true);
+                    m_vehicleHand->setVisible(true);
+                },
+        });
+    onGate(1.8, [this] { TruckEnter(); });
+}
+
+BridgeBuild_View3::Load BridgeBuild_View3::load() const {
+    return m_sideTreeTrip ? Load::RoadsideTrees : m_carryingTrees ? Load::Trees : Load::Lights;
+}
+
+std::span<Sprite* const> BridgeBuild_View3::spotsOf(Load kind) const {
+    if (kind == Load::Lights)
+        return m_lightSpots;
+    if (kind == Load::Trees)
+        return m_treeSpots;
+    return m_sideTreeSpots;
+}
+
+std::span<Sprite* const> BridgeBuild_View3::truckItemsOf(Load kind) const {
+    if (kind == Load::Lights)
+        return m_truckLights;
+    if (kind == Load::Trees)
+        return m_truckTrees;
+    return m_truckSideTrees;
+}
+
+Sprite* BridgeBuild_View3::spot(Load kind, int k) const {
+    return spotsOf(kind)[static_cast<size_t>(k - 1)];
+}
+
+Sprite* BridgeBuild_View3::truckItem(Load kind, int k) const {
+    return truckItemsOf(kind)[static_cast<size_t>(k - 1)];
+}
+
+Sprite* BridgeBuild_View3::draggedItem(Load kind) const {
+    return kind == Load::Lights ? m_dragLight : kind == Load::Trees ? m_dragTree : m_dragSideTree;
+}
+
+// A bank's lights and trees go to that bank's spots; the roadside trees to both ends of the
+// bridge.
+std::span<Sprite* const> BridgeBuild_View3::tripSpots(Load kind) const {
+    const std::span<Sprite* const> all = spotsOf(kind);
+    if (kind == Load::RoadsideTrees)
+        return all;
+    const size_t bank = all.size() / 2;
+    return all.subspan(m_rightBankSpots ? bank : 0, bank);
+}
+
+void BridgeBuild_View3::showFreeSpots(Load kind, bool shown) {
+    for (Sprite* free : tripSpots(kind))
+        if (free->opacity() != kUsable)
+            free->setVisible(shown);
+}
+
+void BridgeBuild_View3::enteringSubView11() {
+    m_rightBankSpots = m_bridgeSide == 2;
+}
+
+void BridgeBuild_View3::arrivedSubView11() {
+    waitForTap(kTruck, kTruckBody, kTruckHand[m_bridgeSide - 1]);
+}
+
+void BridgeBuild_View3::itemPlaced(Load kind, Sprite* at) {
+    Sprite* held = draggedItem(kind);
+    held->setTag(0);
+    held->setPosition(kParkedOffScreen);
+    showFreeSpots(kind, false);
+    at->setVisible(true);
+    at->stopAllActionsByTag(kPulseTag);
+    at->setOpacity(kUsable);
+    at->setColor({255, 255, 255});
+    Tool_Complete_Particle(at->position(), false);
+    if (++m_loadIndex <= static_cast<int>(truckItemsOf(kind).size())) {
+        // The next item waits on the truck.
+        m_vehicleHand->setVisible(true);
+        return;
+    }
+    tripDone(kind);
+}
+
+void BridgeBuild_View3::tripDone(Load kind) {
+    const bool left = m_bridgeSide == 1;
+    m_loadIndex = 1;
+    part(kTruck, kTruckBody)->setOpacity(kRetired);
+    const float degrees = kind == Load::Trees    ? (left ? 360.0f : -360.0f)
+                          : kind == Load::Lights ? (left ? -360.0f : 360.0f)
+                                                 : -360.0f;
+    for (int k = 3; k <= 5; ++k)
+        spinForever(part(kTruck, k), 1, degrees, kDriveTag);
+    audio().playEffect("TruckStartSound.mp3", true);
+    // Off past the window's edge on its own bank's side, so that the next trip starts unseen.
+    const Vec2 away =
+        left ? vehicleTarget(1) - Vec2{kTripExit, 0} : vehicleTarget(2) + Vec2{kTripExit, 0};
+    m_vehicles->holder(kTruck)->runAction(
+        Sequence::create({MoveTo::create(6, away), CallFunc::create([this, kind, left] {
+                              stopDriving(kTruck);
+                              audio().stopAllEffects();
+                              if (kind == Load::RoadsideTrees) {
+                                  finishWith(MiniGame::Fuel);
+                                  return;
+                              }
+                              m_carryingTrees = kind == Load::Lights;
+                              if (kind == Load::Lights) {
+                                  for (Sprite* tree : m_truckTrees)
+                                      tree->setVisible(true);
+                              } else if (left) {
+                                  ++m_bridgeSide;
+                                  for (Sprite* light : m_truckLights)
+                                      light->setVisible(true);
+                              } else {
+                                  m_sideTreeTrip = true;
+                                  for (Sprite* tree : m_truckSideTrees)
+                                      tree->setVisible(true);
+                                  m_bridgeSide = 1;
+                              }
+                              TruckEnter();
+                          })}));
 }

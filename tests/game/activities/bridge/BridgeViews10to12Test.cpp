@@ -8,6 +8,7 @@
 #include "tests/game/activities/bridge/BridgeSceneTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -228,6 +229,131 @@ TEST_F(PostsTest, TheCraneSetsOneRoadDividerPerTripThenTheFuelStationComes) {
     waitUntil([this] { return screen<PetrolView>() != nullptr; });
     EXPECT_EQ(WhichTruck, 11);
     EXPECT_EQ(progress(), 11);
+}
+
+// --- sub-view 11: street lights and trees --------------------------------------------------
+
+class LightsAndTreesTest : public FinishTest {
+protected:
+    using Load = Bridge::Load;
+    void SetUp() override {
+        FinishTest::SetUp();
+        open(11);
+        skipJigsaw();
+    }
+    Layer* truck() const { return bridge->vehicles()->holder(9); }
+    // The truck's body and chassis, as drawn.
+    Rect truckBox() const {
+        const Rect body = drawnBox(bridge->part(9, 1));
+        const Rect chassis = drawnBox(bridge->part(9, 3));
+        const float low = std::min(body.minX(), chassis.minX());
+        const float high = std::max(body.maxX(), chassis.maxX());
+        return {low, 0, high - low, 768};
+    }
+    bool truckSeen() const { return truckBox().intersects(kWindow); }
+    // Waits for the hand on the truck, frame by frame, failing where the truck jumps while it
+    // can be seen.
+    void waitForTheTruck() {
+        Vec2 was = truck()->position();
+        bool seen = truckSeen();
+        for (int i = 0; i < 3600 && !handWaits(); ++i) {
+            frames(1);
+            const Vec2 now = truck()->position();
+            const bool seenNow = truckSeen();
+            if (std::abs(now.x - was.x) > 20) {
+                EXPECT_FALSE(seen || seenNow)
+                    << "the truck jumps from " << was.x << " to " << now.x << " in sight";
+            }
+            was = now;
+            seen = seenNow;
+        }
+        ASSERT_TRUE(handWaits());
+    }
+    // The truck's next item dragged onto `to`.
+    void dragItemTo(const Node* to) {
+        drag(onScreen(bridge->part(9, 1)), onScreen(to));
+        frames(1);
+    }
+};
+
+TEST_F(LightsAndTreesTest, FiveTripsFillBothBanksAndTheRoadsideWithoutAJumpOrAGrowingTruck) {
+    struct Trip {
+        Load load;
+        int side;
+        int items;
+    };
+    constexpr Trip kTrips[5] = {{Load::Lights, 1, 2},
+                                {Load::Trees, 1, 3},
+                                {Load::Lights, 2, 2},
+                                {Load::Trees, 2, 3},
+                                {Load::RoadsideTrees, 1, 2}};
+    for (const Trip& trip : kTrips) {
+        SCOPED_TRACE(static_cast<int>(&trip - kTrips));
+        waitForTheTruck();
+        EXPECT_EQ(bridge->load(), trip.load);
+        EXPECT_EQ(bridge->bridgeSide(), trip.side);
+        EXPECT_FLOAT_EQ(truck()->scaleY(), 0.78f) << "the truck keeps its height";
+        EXPECT_FLOAT_EQ(std::abs(truck()->scaleX()), 0.78f);
+        EXPECT_TRUE(kWindow.contains(onScreen(bridge->part(9, 1)))) << "the truck waits in sight";
+        const auto spots = bridge->tripSpots(trip.load);
+        ASSERT_EQ(static_cast<int>(spots.size()), trip.items);
+        for (const Sprite* spot : spots)
+            if (trip.load != Load::RoadsideTrees) {
+                EXPECT_EQ(spot->position().x < 1152, trip.side == 1) << "a spot of its bank";
+            }
+        for (int k = 1; k <= trip.items; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_TRUE(handWaits()) << "the hand shows for each item";
+            EXPECT_TRUE(bridge->truckItem(trip.load, k)->isVisible());
+            const auto free = std::find_if(spots.begin(), spots.end(), [](const Sprite* spot) {
+                return spot->opacity() != Bridge::kUsable;
+            });
+            ASSERT_NE(free, spots.end());
+            dragItemTo(*free);
+            const auto placed = std::count_if(spots.begin(), spots.end(), [](const Sprite* spot) {
+                return spot->opacity() == Bridge::kUsable && spot->isVisible();
+            });
+            EXPECT_EQ(placed, k);
+            EXPECT_FALSE(bridge->truckItem(trip.load, k)->isVisible());
+        }
+        EXPECT_EQ(bridge->part(9, 1)->opacity(), Bridge::kRetired) << "the truck is empty";
+    }
+    for (Load kind : {Load::Lights, Load::Trees, Load::RoadsideTrees})
+        for (int k = 1; k <= (kind == Load::Trees ? 6 : kind == Load::Lights ? 4 : 2); ++k)
+            EXPECT_EQ(bridge->spot(kind, k)->opacity(), Bridge::kUsable);
+    EXPECT_EQ(progress(), 0);
+    waitUntil([this] { return screen<PetrolView>() != nullptr; });
+    EXPECT_EQ(WhichTruck, 9);
+    EXPECT_EQ(progress(), 12);
+}
+
+TEST_F(LightsAndTreesTest, ALightLetGoAwayFromItsSpotsGoesBackOnTheTruckWithTheHand) {
+    waitForTheTruck();
+    // Low along the road, clear of the left bank's spots, and up onto a right bank's spot,
+    // which is not this trip's.
+    const Vec2 from = onScreen(bridge->part(9, 1));
+    const Vec2 to = onScreen(bridge->spot(Load::Lights, 3));
+    touchDown(from);
+    for (Vec2 at : {Vec2{from.x, 60}, Vec2{to.x, 60}, to}) {
+        frames(1);
+        touchMove(at);
+    }
+    frames(1);
+    EXPECT_FALSE(bridge->spot(Load::Lights, 3)->isVisible());
+    touchUp(to);
+    frames(1);
+    EXPECT_NE(bridge->spot(Load::Lights, 3)->opacity(), Bridge::kUsable);
+    EXPECT_FALSE(bridge->vehicleHand()->isVisible());
+    advance(0.6);
+    EXPECT_TRUE(bridge->truckItem(Load::Lights, 1)->isVisible()) << "back on the truck";
+    EXPECT_TRUE(handWaits()) << "the hand shows the truck again";
+    EXPECT_EQ(bridge->loadIndex(), 1);
+    dragItemTo(bridge->spot(Load::Lights, 2));
+    EXPECT_EQ((bridge->spot(Load::Lights, 1)->opacity() == Bridge::kUsable) +
+                  (bridge->spot(Load::Lights, 2)->opacity() == Bridge::kUsable),
+              1);
+    EXPECT_EQ(bridge->loadIndex(), 2) << "the same light went";
+    EXPECT_TRUE(bridge->truckItem(Load::Lights, 2)->isVisible());
 }
 
 } // namespace
