@@ -35,7 +35,8 @@ public:
              (bridge->subView() == 7 && rub(hands, bridge->deckTool(), bridge->deckPlaster())) ||
              (bridge->subView() == 9 && paintLine(hands, *bridge)) ||
              (bridge->subView() == 10 && fitPost(hands, *bridge)) ||
-             (bridge->subView() == 11 && placeLoad(hands, *bridge)))) {
+             (bridge->subView() == 11 && placeLoad(hands, *bridge)) ||
+             (bridge->subView() == 12 && openGate(hands, *bridge)))) {
             m_tookAStep = true;
             return;
         }
@@ -179,6 +180,16 @@ private:
                 return true;
             }
         return false;
+    }
+    // The water gate: once the sand is gone, the hand shows on the lever and it is tapped.
+    bool openGate(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* lever = bridge.gateLever();
+        if (lever->opacity() != Bridge::kUsable || !bridge.vehicleHand()->isVisible())
+            return false;
+        m_seen += ", opened the water gate";
+        hands.tap(screenPointOf(lever));
+        hands.wait(kGlanceSteps);
+        return true;
     }
     static void dragTo(Hands& hands, const engine::Node* from, engine::Vec2 to) {
         hands.drag(dragPath(screenPointOf(from), to, 12));

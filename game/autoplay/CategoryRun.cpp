@@ -51,11 +51,6 @@ int CategoryRun::category() const {
     return categoryNumber(m_item.activity);
 }
 
-bool CategoryRun::isViewInBuild() const {
-    return m_item.activity != PlanActivity::Bridge ||
-           BridgeBuild_View3::isSubViewBuilt(m_item.number);
-}
-
 bool CategoryRun::viewFinished() const {
     return highestPlayableView(category()) > m_item.number;
 }

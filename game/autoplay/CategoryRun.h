@@ -25,8 +25,6 @@ public:
 
     // Whether the bot knows this category's views (and the build has its activity).
     bool canPlay() const { return m_viewPlayer != nullptr; }
-    // Whether the activity has this run's view yet (views come into the game a few at a time).
-    bool isViewInBuild() const;
     // Called whenever the hands are free: queues the next gesture.
     void act(Hands& hands);
     bool isDone() const;

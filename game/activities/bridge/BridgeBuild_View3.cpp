@@ -55,14 +55,7 @@ const BridgeBuild_View3::SubViewRow* BridgeBuild_View3::subViewRow(int view) {
     return &kSubViewRows[static_cast<size_t>(view - 1)];
 }
 
-bool BridgeBuild_View3::isSubViewBuilt(int view) {
-    const SubViewRow* row = subViewRow(view);
-    return row && row->create;
-}
-
 Ref<Scene> BridgeBuild_View3::createScene() {
-    if (BridgeSubView >= 1 && BridgeSubView <= kSubViews && !isSubViewBuilt(BridgeSubView))
-        return nullptr;
     return Scene::createWith(create());
 }
 
@@ -81,7 +74,7 @@ BridgeBuild_View3::BridgeBuild_View3() : m_subView(BridgeSubView) {
     m_vehicles = vehicles;
     TruckCL1 = m_vehicles;
 
-    if (const SubViewRow* row = subViewRow(m_subView); row && row->create)
+    if (const SubViewRow* row = subViewRow(m_subView))
         (this->*row->create)();
 
     buildControls();
@@ -320,7 +313,7 @@ bool BridgeBuild_View3::takeTapOn(Sprite* part) {
 void BridgeBuild_View3::TruckEnter() {
     const Entrance* plan = entrance(m_subView, m_bridgeSide);
     const SubViewRow* row = subViewRow(m_subView);
-    if (!plan || !row || !row->create)
+    if (!plan || !row)
         return;
     audio().playEffect("TruckStartSound.mp3", true);
     if (row->entering)

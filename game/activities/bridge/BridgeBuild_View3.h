@@ -59,13 +59,10 @@ public:
     static constexpr int kBoard = 10;
     static constexpr int kOverTheBoard = 11;
 
-    // A scene holding one BridgeBuild_View3 for BridgeSubView; null while that sub-view (1 to
-    // 12) is not part of this build yet, so the menus keep the child on the sub-views that
-    // can be played. Any other number gives the frame alone.
+    // A scene holding one BridgeBuild_View3 for BridgeSubView; a number outside 1 to 12 gives
+    // the frame alone.
     static engine::Ref<engine::Scene> createScene();
     static engine::Ref<BridgeBuild_View3> create();
-    // Whether a sub-view can be played in this build: its row has a creation branch.
-    static bool isSubViewBuilt(int view);
 
     // How a sub-view's vehicles come onto the site when TruckEnter runs, per bank. A vehicle
     // entry names the vehicle (0: no entry), the part its own animation runs on, the parts
@@ -101,8 +98,8 @@ public:
     static int jigsawVehicle(int view, int side);
 
     // Drives the sub-view's vehicle onto the site (its entrance above, "TruckStartSound.mp3"
-    // looping) and runs the sub-view's arrival step when it is there. Does nothing in a
-    // sub-view without a row.
+    // looping) and runs the sub-view's arrival step when it is there. Does nothing outside
+    // sub-views 1 to 12.
     void TruckEnter();
     // Set WhichTruck by the table of mini-game vehicles and push the mini-game over the site.
     void JigsawOpen();
@@ -226,6 +223,21 @@ public:
     // The spots of a kind that this trip fills: the bank's lights or trees, or both roadside
     // trees.
     std::span<engine::Sprite* const> tripSpots(Load kind) const;
+
+    // Sub-view 12, below the bridge (seen once the site has moved up by a screen): river bed k
+    // (1 dry, 2 under water), the gate in the dam wall, waterfall k (1 to 4) from the gate,
+    // the sand heap the digger scoops, the sand it loads onto the truck, the gate's lever and
+    // the water the open gate lets through; the scoops done (0 to 2). The river, which flows
+    // once the gate is open.
+    engine::Sprite* riverBed(int k) const { return m_riverBed[static_cast<size_t>(k - 1)]; }
+    engine::Sprite* gateDoor() const { return m_gateDoor; }
+    engine::Sprite* waterfall(int k) const { return m_waterfalls[static_cast<size_t>(k - 1)]; }
+    engine::Sprite* sandHeap() const { return m_sandHeap; }
+    engine::Sprite* sandLoad() const { return m_sandLoad; }
+    engine::Sprite* gateLever() const { return m_gateLever; }
+    engine::ParticleSystem* waterParticle() const { return m_waterParticle; }
+    int scoops() const { return m_scoops; }
+    engine::Sprite* riverSprite() const { return m_riverSprite; }
 
     // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
     // the grass target k (1 to 3, the second the middle one) of bank 1 (left) or 2 (right).
@@ -442,6 +454,9 @@ private:
     void roadDividerSet();
     // Sub-view 11: lights and trees from the delivery truck, each placed by the child.
     void createSubView11();
+    // The lights and trees of both banks and the roadside trees at their spots: finished, as
+    // sub-view 11 leaves them, or hidden spots that wait for them.
+    void addRoadsideThings(bool finished);
     void enteringSubView11();
     void arrivedSubView11();
     void showFreeSpots(Load kind, bool shown);
@@ -451,6 +466,16 @@ private:
     // The truck is empty: it drives off, out of the window, and comes back with the next load,
     // or the sub-view ends.
     void tripDone(Load kind);
+    // Sub-view 12: the digger clears the sand below the bridge in two scoops onto the truck,
+    // the child opens the water gate and both vehicles drive home over the bridge.
+    void createSubView12();
+    void arrivedSubView12();
+    void beganSubView12();
+    void addRiverBed();
+    void scoop();
+    void sandCleared();
+    void gateOpened();
+    void driveHome();
 
     int m_subView = 0;
     int m_bridgeSide = 1;
@@ -539,6 +564,15 @@ private:
     bool m_carryingTrees = false;
     bool m_sideTreeTrip = false;
     bool m_rightBankSpots = false;
+
+    std::array<engine::Sprite*, 2> m_riverBed{};
+    engine::Sprite* m_gateDoor = nullptr;
+    std::array<engine::Sprite*, 4> m_waterfalls{};
+    engine::Sprite* m_sandHeap = nullptr;
+    engine::Sprite* m_sandLoad = nullptr;
+    engine::Sprite* m_gateLever = nullptr;
+    engine::ParticleSystem* m_waterParticle = nullptr;
+    int m_scoops = 0;
 
     std::vector<DragRow> m_drags;
     std::optional<HeldDrag> m_heldDrag;

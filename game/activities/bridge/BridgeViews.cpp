@@ -22,6 +22,7 @@ const std::array<Bridge::SubViewRow, Bridge::kSubViews> Bridge::kSubViewRows = {
     /* 9 */ {&Bridge::createSubView9, &Bridge::arrivedSubView9, nullptr,                   &Bridge::beganSubView9},
     /* 10 */ {&Bridge::createSubView10, &Bridge::arrivedSubView10, &Bridge::enteringSubView10, &Bridge::beganSubView10},
     /* 11 */ {&Bridge::createSubView11, &Bridge::arrivedSubView11, &Bridge::enteringSubView11, nullptr},
+    /* 12 */ {&Bridge::createSubView12, &Bridge::arrivedSubView12, nullptr,                   &Bridge::beganSubView12},
 }};
 
 namespace {

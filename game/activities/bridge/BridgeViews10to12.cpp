@@ -1,7 +1,9 @@
 // The bridge is finished: the child fits the sixteen railing posts on a board over the site
 // and the crane sets the two road dividers on the road (10); the delivery truck brings the
 // street lights and the trees of both banks and the two roadside trees, and the child puts
-// each one in its place (11).
+// each one in its place (11); below the bridge the digger clears the sand from the river bed
+// onto the truck, the child opens the water gate, the river flows and both vehicles drive
+// home over the finished bridge (12).
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -67,6 +69,26 @@ constexpr float kTreeScale = 0.78f;
 constexpr Vec2 kTruckLights[2] = {{250, 210}, {197, 210}};
 constexpr Vec2 kTruckTrees[3] = {{322, 232}, {268, 225}, {165, 235}};
 
+// Below the bridge: the site moves up by a screen to show it.
+constexpr Vec2 kBelowTheBridge{0, 768};
+constexpr int kDigger = 4;
+constexpr int kDiggerCab = 1;
+constexpr int kBoomArm = 5;
+constexpr int kBucketArm = 7;
+constexpr int kDiggerTracks = 8;
+constexpr Vec2 kDiggerHand{968, 400};
+constexpr Vec2 kLeverHand{880, 322};
+// The heap lies on the bed between the truck and the digger, on the ground they stand on,
+// under the digger's bucket.
+constexpr Vec2 kSandHeap{1264, -523};
+// The truck's sand lies on its load deck (part 1 of the truck).
+constexpr Vec2 kSandOnTheTruck{216, 137};
+constexpr float kSandOnTheTruckScale = 0.35f;
+constexpr Vec2 kWaterfalls[4] = {{979, -246}, {1093, -248}, {1208, -247}, {1319, -248}};
+constexpr Vec2 kLever{1562, -392};
+// The truck's holder height that puts its wheels in the road's near lane.
+constexpr float kHomeLaneY = -60;
+
 } // namespace
 
 // --- the finished road, from sub-view 10 on ------------------------------------------------
@@ -90,8 +112,6 @@ void BridgeBuild_View3::addRoadDividers(bool shown) {
             createSprite(m_worldLayer, "Bridge_S10_UseDevider.png", kRoadDividers[s], 1, 1, 11);
         m_roadDividers[s]->setVisible(shown);
     }
-    // The divider on the centre line stands in front of the far one.
-    m_roadDividers[1]->setGlobalZOrder(10);
 }
 
 // --- sub-view 10: the railing posts and the road dividers ----------------------------------
@@ -100,6 +120,8 @@ void BridgeBuild_View3::createSubView10() {
     addFinishedRoad(0);
     addRailing(0);
     addRoadDividers(false);
+    // The crane stops in the far lane: the divider on the centre line stands in front of it.
+    m_roadDividers[1]->setGlobalZOrder(10);
     addPostBoard();
     Layer* crane = buildVehicle(kCrane, {-1500, 50});
     crane->setScale(0.78f);
@@ -300,17 +322,47 @@ void BridgeBuild_View3::roadDividerSet() {
 
 namespace {
 
-// A spot that waits, hidden, for its light or tree: the thing itself, pale and pulsing.
-Sprite* addSpot(Node* site, const char* image, Vec2 at, float scaleX, float scaleY, int globalZ) {
-    Sprite* spot = createSprite(site, image, at, scaleX, scaleY, 6);
-    spot->setVisible(false);
-    spot->setOpacity(200);
-    greyPulseForever(spot, 150, 200);
-    spot->setGlobalZOrder(globalZ);
-    return spot;
+// A light or tree where it stands: finished, or a spot that waits, hidden, for it (the thing
+// itself, pale and pulsing).
+Sprite* addRoadsideThing(Node* site, const char* image, Vec2 at, float scaleX, float scaleY,
+                         bool finished) {
+    Sprite* thing = createSprite(site, image, at, scaleX, scaleY, 6);
+    if (finished)
+        return thing;
+    thing->setVisible(false);
+    thing->setOpacity(200);
+    greyPulseForever(thing, 150, 200);
+    return thing;
 }
 
 } // namespace
+
+// Each light and tree of the banks, and the two roadside trees, finished or as spots. The
+// roadside trees stand nearest, in front of everything that drives; while the truck brings
+// the rest onto the banks behind the bridge, the nearer light and tree of each bank stand in
+// front of it too.
+void BridgeBuild_View3::addRoadsideThings(bool finished) {
+    for (size_t k = 0; k < m_lightSpots.size(); ++k) {
+        m_lightSpots[k] =
+            addRoadsideThing(m_worldLayer, "Bridge_S11_Light.png", kLightSpots[k], 1, 1, finished);
+        if (!finished && k % 2 == 1)
+            m_lightSpots[k]->setGlobalZOrder(2);
+    }
+    for (size_t k = 0; k < m_treeSpots.size(); ++k) {
+        m_treeSpots[k] = addRoadsideThing(m_worldLayer, "Bridge_S11_Tree.png", kTreeSpots[k],
+                                          k < 3 ? kTreeScale : -kTreeScale, kTreeScale, finished);
+        if (!finished && k % 3 == 2)
+            m_treeSpots[k]->setGlobalZOrder(5);
+    }
+    m_sideTreeSpots = {
+        addRoadsideThing(m_worldLayer, "Bridge_S11_Set_Tree_1.png",
+                         {762 - static_cast<float>(i5Width), 151}, 1, 1, finished),
+        addRoadsideThing(m_worldLayer, "Bridge_S11_Set_Tree_2.png",
+                         {1563 + static_cast<float>(i5Width), 146}, 1, 1, finished),
+    };
+    for (Sprite* tree : m_sideTreeSpots)
+        tree->setGlobalZOrder(11);
+}
 
 void BridgeBuild_View3::createSubView11() {
     // The bridge stands in front of the truck on the bank behind it.
@@ -320,18 +372,7 @@ void BridgeBuild_View3::createSubView11() {
     addRoadDividers(true);
     m_roadDividers[0]->setGlobalZOrder(10);
     m_roadDividers[1]->setGlobalZOrder(11);
-    for (size_t k = 0; k < m_lightSpots.size(); ++k)
-        m_lightSpots[k] =
-            addSpot(m_worldLayer, "Bridge_S11_Light.png", kLightSpots[k], 1, 1, k % 2 == 1 ? 2 : 0);
-    for (size_t k = 0; k < m_treeSpots.size(); ++k)
-        m_treeSpots[k] = addSpot(m_worldLayer, "Bridge_S11_Tree.png", kTreeSpots[k],
-                                 k < 3 ? kTreeScale : -kTreeScale, kTreeScale, k % 3 == 2 ? 5 : 0);
-    m_sideTreeSpots = {
-        addSpot(m_worldLayer, "Bridge_S11_Set_Tree_1.png", {762 - static_cast<float>(i5Width), 151},
-                1, 1, 11),
-        addSpot(m_worldLayer, "Bridge_S11_Set_Tree_2.png",
-                {1563 + static_cast<float>(i5Width), 146}, 1, 1, 11),
-    };
+    addRoadsideThings(false);
 
     Layer* truck = buildVehicle(kTruck, {-1200, 156});
     truck->setScale(-kTruckScale, kTruckScale);
@@ -504,4 +545,172 @@ void BridgeBuild_View3::tripDone(Load kind) {
                               }
                               TruckEnter();
                           })}));
+}
+
+// --- sub-view 12: the water gate ----------------------------------------------------------
+
+void BridgeBuild_View3::createSubView12() {
+    addFinishedRoad(0);
+    addRailing(255);
+    addRoadDividers(true);
+    addRoadsideThings(true);
+    addRiverBed();
+    Layer* digger = buildVehicle(kDigger, {1200, 78});
+    digger->setScaleX(-1);
+    part(kDigger, kDiggerCab)->setOpacity(kRetired);
+    Layer* truck = buildVehicle(kTruck, {-1200, -83});
+    truck->setScaleX(-1);
+    m_sandLoad = createSprite(part(kTruck, kTruckBody), "Bridge_S12_Sand.png", kSandOnTheTruck,
+                              kSandOnTheTruckScale, kSandOnTheTruckScale, -1);
+    m_sandLoad->setOpacity(0);
+    // The two stand apart, the sand heap between them in sight.
+    m_vehicleTargets = {Vec2{340, 78}, Vec2{-341, -83}};
+    m_scoops = 0;
+    // The site shows what lies below the bridge; the vehicles come once the jigsaw, pushed
+    // while the site moves, is done, so that their engines are heard as they drive in.
+    onGate(0.2, [this] {
+        m_worldLayer->runAction(MoveBy::create(1, kBelowTheBridge));
+        onGate(1.6, [this] { TruckEnter(); });
+    });
+}
+
+void BridgeBuild_View3::addRiverBed() {
+    for (size_t k = 0; k < 2; ++k)
+        m_riverBed[k] = createSprite(
+            m_worldLayer, k == 0 ? "Bridge_S12_Background_1.png" : "Bridge_S12_Background_2.png",
+            {1156, -384}, 1, 1, 1);
+    m_riverBed[1]->setOpacity(0);
+    m_gateDoor = createSprite(m_worldLayer, "Bridge_S12_Door_1.png", {1146, -169}, 1, 1, 2);
+    Ref<Animation> falling =
+        Animation::create({"Bridge_S12_WaterFall_1.png", "Bridge_S12_WaterFall_2.png",
+                           "Bridge_S12_WaterFall_3.png", "Bridge_S12_WaterFall_4.png"},
+                          0.1f);
+    for (size_t k = 0; k < m_waterfalls.size(); ++k) {
+        Sprite* fall =
+            createSprite(m_worldLayer, "Bridge_S12_WaterFall_1.png", kWaterfalls[k], 1, 1, 3);
+        fall->setOpacity(0);
+        fall->runAction(Sequence::create({DelayTime::create(static_cast<double>(k + 1) * 0.001),
+                                          RepeatForever::create(Animate::create(falling))}));
+        m_waterfalls[k] = fall;
+    }
+    m_sandHeap = createSprite(m_worldLayer, "Bridge_S12_Sand.png", kSandHeap, 1, 1, 4);
+    m_gateLever = createSprite(m_worldLayer, "Bridge_S12_Door_Joystick_1.png", kLever, 1, 1, 4);
+    m_gateLever->setOpacity(kRetired);
+    m_waterParticle = addStoppedParticle(m_worldLayer, "WaterParticle1.plist", {1143, -554}, 30);
+}
+
+void BridgeBuild_View3::arrivedSubView12() {
+    stopDriving(kTruck);
+    waitForTap(kDigger, kDiggerCab, kDiggerHand);
+}
+
+void BridgeBuild_View3::beganSubView12() {
+    if (takeTapOn(part(kDigger, kDiggerCab))) {
+        scoop();
+        return;
+    }
+    if (onSite(m_gateLever))
+        gateOpened();
+}
+
+// One scoop: the digger rocks as its arm reaches into the heap and swings the sand over onto
+// the truck; the heap shrinks by half its first size and the truck's load grows.
+void BridgeBuild_View3::scoop() {
+    Layer* digger = m_vehicles->holder(kDigger);
+    digger->runAction(RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.3, -1, 0.98f), ScaleTo::create(0.2, -1, 1)})));
+    audio().playEffect("TruckStartSound.mp3", true);
+    part(kDigger, kBoomArm)
+        ->runAction(Sequence::create({DelayTime::create(0.5), RotateBy::create(1, -20)}));
+    part(kDigger, kBucketArm)
+        ->runAction(Sequence::create({
+            DelayTime::create(0.5),
+            RotateBy::create(1, -40),
+            RotateBy::create(1, 40),
+            CallFunc::create([this] {
+                m_sandHeap->runAction(ScaleTo::create(0.5, m_sandHeap->scaleX() - 0.5f));
+                m_sandLoad->runAction(FadeTo::create(0.5, m_sandLoad->opacity() + 127));
+            }),
+            DelayTime::create(0.5),
+            CallFunc::create([this] {
+                audio().stopAllEffects();
+                Layer* rocking = m_vehicles->holder(kDigger);
+                rocking->stopAllActions();
+                rocking->setScale(-1, 1);
+                for (int k : {kBoomArm, kBucketArm})
+                    part(kDigger, k)->runAction(RotateTo::create(0.3, 0));
+                Tool_Complete_Particle(m_sandHeap->position(), false);
+            }),
+            DelayTime::create(0.3),
+            CallFunc::create([this] {
+                if (++m_scoops < 2) {
+                    part(kDigger, kDiggerCab)->setOpacity(kUsable);
+                    m_vehicleHand->setVisible(true);
+                    return;
+                }
+                sandCleared();
+            }),
+        }));
+}
+
+// The bed is clear: the river runs through it, the vehicles drive aside and the hand shows
+// the gate's lever.
+void BridgeBuild_View3::sandCleared() {
+    m_riverSprite->stopAllActions();
+    m_riverSprite->setImage("Bridge_River_2_1.png");
+    m_riverSprite->runAction(RepeatForever::create(Animate::create(
+        Animation::create({"Bridge_River_2_1.png", "Bridge_River_2_2.png"}, 0.2f))));
+    audio().playEffect("TruckStartSound.mp3", true);
+    animateForever(part(kDigger, kDiggerTracks), m_vehicles->partAnimation(kDigger), kDriveTag);
+    for (int k = 3; k <= 5; ++k)
+        spinForever(part(kTruck, k), 1, 360, kDriveTag);
+    m_vehicles->holder(kTruck)->runAction(MoveTo::create(8, vehicleTarget(2) - Vec2{1500, 0}));
+    m_vehicles->holder(kDigger)->runAction(Sequence::create(
+        {MoveTo::create(8, vehicleTarget(1) - Vec2{1500, 0}), CallFunc::create([this] {
+             stopDriving(kDigger);
+             stopDriving(kTruck);
+             audio().stopAllEffects();
+             m_gateLever->setOpacity(kUsable);
+             m_vehicleHand->setPosition(kLeverHand);
+             m_vehicleHand->setVisible(true);
+         })}));
+}
+
+void BridgeBuild_View3::gateOpened() {
+    tapSound();
+    m_gateLever->setOpacity(kRetired);
+    m_gateLever->setImage("Bridge_S12_Door_Joystick_2.png");
+    m_vehicleHand->setVisible(false);
+    m_riverBed[1]->runAction(FadeTo::create(1, 255));
+    m_riverBed[0]->runAction(FadeTo::create(2, 0));
+    audio().playEffect("waterFallSound.mp3", true);
+    for (Sprite* fall : m_waterfalls)
+        fall->runAction(FadeTo::create(0.5, 255));
+    m_waterParticle->resetSystem();
+    onGate(4, [this] {
+        m_worldLayer->runAction(Sequence::create(
+            {MoveBy::create(1, -kBelowTheBridge), CallFunc::create([this] { driveHome(); })}));
+    });
+}
+
+// The site is back at the bridge, the river flowing under it: the truck and then the digger
+// drive over it and away.
+void BridgeBuild_View3::driveHome() {
+    audio().stopAllEffects();
+    audio().playEffect("TruckStartSound.mp3", true);
+    animateForever(part(kDigger, kDiggerTracks), m_vehicles->partAnimation(kDigger), kDriveTag);
+    for (int k = 3; k <= 5; ++k)
+        spinForever(part(kTruck, k), 0.5, 360, kDriveTag);
+    Layer* digger = m_vehicles->holder(kDigger);
+    Layer* truck = m_vehicles->holder(kTruck);
+    digger->setPosition(1550, 95);
+    // Both drive in the near lane, in front of the dividers, the truck ahead.
+    truck->setPosition(1200, kHomeLaneY);
+    truck->runAction(MoveTo::create(12, {-1000, kHomeLaneY}));
+    digger->runAction(Sequence::create({MoveTo::create(18, {-1000, 95}), CallFunc::create([this] {
+                                            stopDriving(kDigger);
+                                            stopDriving(kTruck);
+                                            audio().stopAllEffects();
+                                            finishWith(MiniGame::Wash);
+                                        })}));
 }

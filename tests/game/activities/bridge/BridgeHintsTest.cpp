@@ -249,7 +249,7 @@ BridgeHintsTest::Hint placeItem(const char* what) {
 
 void clearLitterAndRubble(BridgeHintsTest& t);
 
-// Each sub-view's hints in the order the child meets them; sub-views still to come add rows.
+// Each sub-view's hints in the order the child meets them.
 std::vector<BridgeHintsTest::Case> hintTable() {
     using T = BridgeHintsTest;
     return {
@@ -303,6 +303,13 @@ std::vector<BridgeHintsTest::Case> hintTable() {
           placeItem("right bank, second light"), placeItem("right bank, first tree"),
           placeItem("right bank, second tree"), placeItem("right bank, third tree"),
           placeItem("the first roadside tree"), placeItem("the second roadside tree")}},
+        {12,
+         nullptr,
+         {tapPart("the digger, first scoop", 4, 1),
+          tapPart("the digger, second scoop", 4, 1),
+          {"the water gate's lever", T::Hand::Vehicle,
+           [](const Bridge& b) -> const Node* { return b.gateLever(); },
+           [](T& t) { t.tapTarget(t.bridge->gateLever()); }}}},
     };
 }
 

@@ -356,4 +356,111 @@ TEST_F(LightsAndTreesTest, ALightLetGoAwayFromItsSpotsGoesBackOnTheTruckWithTheH
     EXPECT_TRUE(bridge->truckItem(Load::Lights, 2)->isVisible());
 }
 
+// --- sub-view 12: the water gate ----------------------------------------------------------
+
+class WaterGateTest : public FinishTest {
+protected:
+    void SetUp() override {
+        FinishTest::SetUp();
+        open(12);
+    }
+    // Whether `file` loops now: played looped after the last stop of every effect.
+    bool loopsNow(const char* file) const {
+        bool looping = false;
+        for (const AudioLogEntry& entry : sounds->entries()) {
+            if (entry.kind == AudioLogEntry::Kind::EffectStopAll)
+                looping = false;
+            if (entry.kind == AudioLogEntry::Kind::EffectPlay && entry.file == file && entry.loop)
+                looping = true;
+        }
+        return looping;
+    }
+    Layer* digger() const { return bridge->vehicles()->holder(4); }
+    Layer* truck() const { return bridge->vehicles()->holder(9); }
+};
+
+TEST_F(WaterGateTest, TheVehiclesDriveInAfterTheJigsawWithTheirEnginesHeard) {
+    for (int i = 0; i < 200 && !screen<JigsawView>(); ++i) {
+        frames(1);
+        EXPECT_EQ(plays("TruckStartSound.mp3"), 0) << "no engine before the jigsaw";
+    }
+    ASSERT_NE(screen<JigsawView>(), nullptr);
+    EXPECT_EQ(WhichTruck, 4);
+    EXPECT_EQ(plays("TruckStartSound.mp3"), 0);
+    advance(3); // the child solves the jigsaw
+    director().popScene();
+    frames(1);
+    EXPECT_EQ(digger()->position(), (Vec2{1200, 78})) << "still waiting off the site";
+    advance(0.2);
+    EXPECT_TRUE(loopsNow("TruckStartSound.mp3"));
+    EXPECT_EQ(bridge->worldLayer()->position(), (Vec2{-650, 768})) << "below the bridge";
+    advance(3);
+    EXPECT_TRUE(loopsNow("TruckStartSound.mp3")) << "heard all the way in";
+    EXPECT_LT(digger()->position().x, 1000);
+    EXPECT_GT(truck()->position().x, -1000);
+    waitForTheHand();
+    EXPECT_FALSE(loopsNow("TruckStartSound.mp3")) << "quiet once they stand";
+    EXPECT_EQ(digger()->position(), (Vec2{340, 78}));
+    EXPECT_EQ(truck()->position(), (Vec2{-341, -83}));
+}
+
+TEST_F(WaterGateTest, TwoScoopsClearTheSandOntoTheTruckThenTheGateOpensAndTheRiverFlows) {
+    skipJigsaw();
+    const float heap[3] = {1, 0.5f, 0};
+    const int load[3] = {0, 127, 254};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        waitForTheHand();
+        EXPECT_FLOAT_EQ(bridge->sandHeap()->scaleX(), heap[k]);
+        EXPECT_EQ(bridge->sandLoad()->opacity(), load[k]);
+        EXPECT_EQ(bridge->scoops(), k);
+        tap(onScreen(bridge->stepPart()));
+        tap(onScreen(bridge->stepPart()));
+        // The lever stands behind the working digger, and waits for the sand to be gone.
+        tap(onScreen(bridge->gateLever()));
+        EXPECT_EQ(bridge->gateLever()->image(), "Bridge_S12_Door_Joystick_1.png");
+        advance(3.4);
+        EXPECT_EQ(bridge->scoops(), k + 1) << "one scoop for a tap, however many";
+        EXPECT_FLOAT_EQ(bridge->sandHeap()->scaleX(), heap[k + 1]);
+        EXPECT_EQ(bridge->sandLoad()->opacity(), load[k + 1]);
+    }
+    EXPECT_EQ(bridge->riverSprite()->image().rfind("Bridge_River_2_", 0), 0u) << "the river runs";
+    waitUntil([this] { return bridge->gateLever()->opacity() == Bridge::kUsable; });
+    EXPECT_TRUE(bridge->vehicleHand()->isVisible());
+    EXPECT_FALSE(truck()->boundingBox().intersects(Rect{-128, -200, 1280, 1000}))
+        << "the vehicles have driven aside";
+    EXPECT_EQ(bridge->waterfall(1)->opacity(), 0);
+    tap(onScreen(bridge->gateLever()));
+    EXPECT_EQ(bridge->gateLever()->image(), "Bridge_S12_Door_Joystick_2.png");
+    EXPECT_FALSE(bridge->vehicleHand()->isVisible());
+    EXPECT_TRUE(loopsNow("waterFallSound.mp3"));
+    advance(2);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(bridge->waterfall(k)->opacity(), 255) << "waterfall " << k;
+    EXPECT_EQ(bridge->riverBed(2)->opacity(), 255) << "the bed under water";
+    EXPECT_EQ(bridge->riverBed(1)->opacity(), 0);
+    EXPECT_TRUE(bridge->waterParticle()->isActive());
+    tap(onScreen(bridge->gateLever()));
+    EXPECT_EQ(plays("FruteTap.mp3"), 3) << "two scoops, and the lever thrown once";
+    EXPECT_EQ(progress(), 0);
+    waitUntil([this] { return screen<TruckWashView>() != nullptr; });
+    EXPECT_EQ(WhichTruck, 4);
+    EXPECT_EQ(progress(), 13);
+}
+
+TEST_F(WaterGateTest, TheFinishedBridgeKeepsEverythingTheEarlierSubViewsBuilt) {
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_TRUE(bridge->roadDivider(k)->isVisible());
+        EXPECT_TRUE(bridge->spot(Bridge::Load::RoadsideTrees, k)->isVisible());
+    }
+    EXPECT_EQ(bridge->railing()->opacity(), 255);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(bridge->spot(Bridge::Load::Lights, k)->opacity(), 255);
+    for (int k = 1; k <= 6; ++k) {
+        const Sprite* tree = bridge->spot(Bridge::Load::Trees, k);
+        EXPECT_TRUE(tree->isVisible());
+        EXPECT_EQ(tree->scaleX() < 0, k > 3) << "the right bank's trees face the river";
+    }
+}
+
 } // namespace

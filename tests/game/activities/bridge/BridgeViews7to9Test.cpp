@@ -44,7 +44,7 @@ bool isUnder(const Node* node, const Node* ancestor) {
 }
 
 TEST_F(RoadTest, WhileThePopupIsOpenNothingOfTheSiteDrawsOverIt) {
-    for (int view = 1; view <= 11; ++view) {
+    for (int view = 1; view <= Bridge::kSubViews; ++view) {
         SCOPED_TRACE(view);
         open(view);
         if (view != 1 && view != 10)
