@@ -81,6 +81,9 @@ const SceneCase kScenes[] = {
     {"bridge sub-view 7", GameScreen::Bridge, 7},
     {"bridge sub-view 8", GameScreen::Bridge, 8},
     {"bridge sub-view 9", GameScreen::Bridge, 9},
+    {"bridge sub-view 10", GameScreen::Bridge, 10},
+    {"bridge sub-view 11", GameScreen::Bridge, 11},
+    {"bridge sub-view 12", GameScreen::Bridge, 12},
 };
 
 constexpr int kSteppedFrames = 600;
