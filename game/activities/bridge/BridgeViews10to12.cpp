@@ -554,6 +554,10 @@ void BridgeBuild_View3::createSubView12() {
     addRailing(255);
     addRoadDividers(true);
     addRoadsideThings(true);
+    // The roadside trees' feet reach down over the river bed's edge: they show as the site
+    // moves back to the bridge.
+    for (Sprite* tree : m_sideTreeSpots)
+        tree->setVisible(false);
     addRiverBed();
     Layer* digger = buildVehicle(kDigger, {1200, 78});
     digger->setScaleX(-1);
@@ -688,6 +692,8 @@ void BridgeBuild_View3::gateOpened() {
         fall->runAction(FadeTo::create(0.5, 255));
     m_waterParticle->resetSystem();
     onGate(4, [this] {
+        for (Sprite* tree : m_sideTreeSpots)
+            tree->setVisible(true);
         m_worldLayer->runAction(Sequence::create(
             {MoveBy::create(1, -kBelowTheBridge), CallFunc::create([this] { driveHome(); })}));
     });

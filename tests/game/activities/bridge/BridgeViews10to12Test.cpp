@@ -440,6 +440,10 @@ TEST_F(WaterGateTest, TwoScoopsClearTheSandOntoTheTruckThenTheGateOpensAndTheRiv
     EXPECT_EQ(bridge->riverBed(2)->opacity(), 255) << "the bed under water";
     EXPECT_EQ(bridge->riverBed(1)->opacity(), 0);
     EXPECT_TRUE(bridge->waterParticle()->isActive());
+    advance(3);
+    for (int k = 1; k <= 2; ++k)
+        EXPECT_TRUE(bridge->spot(Bridge::Load::RoadsideTrees, k)->isVisible())
+            << "the roadside trees stand at the bridge's ends again";
     tap(onScreen(bridge->gateLever()));
     EXPECT_EQ(plays("FruteTap.mp3"), 3) << "two scoops, and the lever thrown once";
     EXPECT_EQ(progress(), 0);
@@ -451,7 +455,8 @@ TEST_F(WaterGateTest, TwoScoopsClearTheSandOntoTheTruckThenTheGateOpensAndTheRiv
 TEST_F(WaterGateTest, TheFinishedBridgeKeepsEverythingTheEarlierSubViewsBuilt) {
     for (int k = 1; k <= 2; ++k) {
         EXPECT_TRUE(bridge->roadDivider(k)->isVisible());
-        EXPECT_TRUE(bridge->spot(Bridge::Load::RoadsideTrees, k)->isVisible());
+        EXPECT_FALSE(bridge->spot(Bridge::Load::RoadsideTrees, k)->isVisible())
+            << "not over the river bed";
     }
     EXPECT_EQ(bridge->railing()->opacity(), 255);
     for (int k = 1; k <= 4; ++k)
