@@ -194,7 +194,6 @@ public:
     // railing along both kerbs of the site's bridge (shown once the posts are in).
     engine::Sprite* postShade() const { return m_postShade; }
     engine::Sprite* postPopup() const { return m_postPopup; }
-    engine::Sprite* postPicture() const { return m_postPicture; }
     engine::Sprite* postSlot(int k) const { return m_postSlots[static_cast<size_t>(k - 1)]; }
     engine::Sprite* post(int k) const { return m_posts[static_cast<size_t>(k - 1)]; }
     engine::Sprite* duePost() const;
@@ -215,22 +214,18 @@ public:
     // Spot k (from 1) and the item k (from 1) on the truck, of a kind.
     engine::Sprite* spot(Load kind, int k) const;
     engine::Sprite* truckItem(Load kind, int k) const;
-    engine::Sprite* draggedItem(Load kind) const;
-    // The number of the next item on the truck (from 1) and whether this trip's spots are the
-    // right bank's.
+    // The number of the next item on the truck (from 1).
     int loadIndex() const { return m_loadIndex; }
-    bool rightBankSpots() const { return m_rightBankSpots; }
     // The spots of a kind that this trip fills: the bank's lights or trees, or both roadside
     // trees.
     std::span<engine::Sprite* const> tripSpots(Load kind) const;
 
     // Sub-view 12, below the bridge (seen once the site has moved up by a screen): river bed k
-    // (1 dry, 2 under water), the gate in the dam wall, waterfall k (1 to 4) from the gate,
+    // (1 dry, 2 under water), waterfall k (1 to 4) from the gate in the dam wall,
     // the sand heap the digger scoops, the sand it loads onto the truck, the gate's lever and
     // the water the open gate lets through; the scoops done (0 to 2). The river, which flows
     // once the gate is open.
     engine::Sprite* riverBed(int k) const { return m_riverBed[static_cast<size_t>(k - 1)]; }
-    engine::Sprite* gateDoor() const { return m_gateDoor; }
     engine::Sprite* waterfall(int k) const { return m_waterfalls[static_cast<size_t>(k - 1)]; }
     engine::Sprite* sandHeap() const { return m_sandHeap; }
     engine::Sprite* sandLoad() const { return m_sandLoad; }
@@ -462,6 +457,8 @@ private:
     void showFreeSpots(Load kind, bool shown);
     std::span<engine::Sprite* const> spotsOf(Load kind) const;
     std::span<engine::Sprite* const> truckItemsOf(Load kind) const;
+    // The item under the finger, of a kind.
+    engine::Sprite* draggedItem(Load kind) const;
     void itemPlaced(Load kind, engine::Sprite* at);
     // The truck is empty: it drives off, out of the window, and comes back with the next load,
     // or the sub-view ends.
@@ -566,7 +563,6 @@ private:
     bool m_rightBankSpots = false;
 
     std::array<engine::Sprite*, 2> m_riverBed{};
-    engine::Sprite* m_gateDoor = nullptr;
     std::array<engine::Sprite*, 4> m_waterfalls{};
     engine::Sprite* m_sandHeap = nullptr;
     engine::Sprite* m_sandLoad = nullptr;

@@ -584,7 +584,7 @@ void BridgeBuild_View3::addRiverBed() {
             m_worldLayer, k == 0 ? "Bridge_S12_Background_1.png" : "Bridge_S12_Background_2.png",
             {1156, -384}, 1, 1, 1);
     m_riverBed[1]->setOpacity(0);
-    m_gateDoor = createSprite(m_worldLayer, "Bridge_S12_Door_1.png", {1146, -169}, 1, 1, 2);
+    createSprite(m_worldLayer, "Bridge_S12_Door_1.png", {1146, -169}, 1, 1, 2);
     Ref<Animation> falling =
         Animation::create({"Bridge_S12_WaterFall_1.png", "Bridge_S12_WaterFall_2.png",
                            "Bridge_S12_WaterFall_3.png", "Bridge_S12_WaterFall_4.png"},
