@@ -165,6 +165,9 @@ void AutoplayBot::beginItem() {
             // The building activities teach the bot their views as they come into the game.
             std::printf("failed %s: the %s activity is not part of this build\n",
                         itemName(m_item).c_str(), category);
+        } else if (!m_categoryRun->isViewInBuild()) {
+            std::printf("failed %s: the %s activity has no view %d in this build\n",
+                        itemName(m_item).c_str(), category, m_item.number);
         } else {
             m_stage = Stage::PlayingView;
             return;

@@ -74,7 +74,7 @@ std::vector<PlanItem> Tour::everythingInBuild() {
             // Screens register as the game starts, after this: the bot's own check at the
             // item names a missing activity then.
             CategoryRun run(item);
-            if (!run.canPlay())
+            if (!run.canPlay() || !run.isViewInBuild())
                 continue;
         }
         playable.push_back(item);
