@@ -274,14 +274,14 @@ bool Platform::trimAfterSceneChange() {
     const size_t stackSize = director.sceneStackSize();
     const bool changed =
         shown != m_lastScene || inTransition != m_wasInTransition || stackSize != m_lastStackSize;
-    if (shown != m_lastScene || (m_wasInTransition && !inTransition))
-        m_trimPending = true;
     m_lastScene = shown;
     m_wasInTransition = inTransition;
     m_lastStackSize = stackSize;
-    if (m_trimPending && m_textures && !inTransition && stackSize <= 1) {
-        m_textures->trim({shown});
-        m_trimPending = false;
+    // At the start of a change too, not only at its end: what the scenes left behind hold
+    // beyond the budget goes before the new scene's pictures come, rather than on top of them.
+    if (changed && m_textures) {
+        const std::vector<const Scene*> live = director.liveScenes();
+        m_textures->trim({live.begin(), live.end()});
     }
     return changed;
 }

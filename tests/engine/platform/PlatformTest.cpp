@@ -299,11 +299,11 @@ TEST_F(PlatformTest, TouchesFromAnInputSourceReachTheGameLikeTheMouse) {
     EXPECT_EQ(heard[1].phase, "ended");
 }
 
-TEST_F(PlatformTest, ImagesAreTrimmedOnceASingleSceneIsShownAfterAChange) {
+TEST_F(PlatformTest, ImagesNoLiveSceneNamesAreTrimmedWheneverTheScenesChange) {
     start(1024, 768);
-    // No budget: every image the shown scene does not name goes at the trim.
+    // No budget: every image no live scene names goes at the trim.
     platform->textures().setBudget(0);
-    for (const char* name : {"first.png", "second.png", "pushed.png"})
+    for (const char* name : {"first.png", "second.png", "pushed.png", "left.png"})
         writeSolidPng(folder.file(name), 8, 8, {0, 0, 0, 255});
     Director& director = Director::instance();
     TextureCache& cache = platform->textures();
@@ -316,9 +316,14 @@ TEST_F(PlatformTest, ImagesAreTrimmedOnceASingleSceneIsShownAfterAChange) {
     };
     director.runWithScene(sceneWith("first.png"));
     step();
+    // A picture of a screen left behind, which neither scene of the fade names.
+    cache.image("left.png");
     director.replaceScene(sceneWith("second.png"), Transition::fade(0.5));
     step();
+    ASSERT_TRUE(director.isInTransition());
     EXPECT_TRUE(cache.holds("first.png")); // both scenes draw during the fade
+    EXPECT_TRUE(cache.holds("second.png"));
+    EXPECT_FALSE(cache.holds("left.png")); // gone before the new scene's pictures pile up
     for (int i = 0; i < 30; ++i)
         step();
     ASSERT_FALSE(director.isInTransition());
@@ -328,6 +333,7 @@ TEST_F(PlatformTest, ImagesAreTrimmedOnceASingleSceneIsShownAfterAChange) {
     director.pushScene(sceneWith("pushed.png"));
     step();
     EXPECT_TRUE(cache.holds("second.png")); // covered, not gone
+    EXPECT_TRUE(cache.holds("pushed.png"));
     director.popScene();
     step();
     EXPECT_FALSE(cache.holds("pushed.png"));
