@@ -22,6 +22,9 @@ constexpr double kUploadMillisecondsPerFrame = 6;
 // The longest the last frame stays on screen while a new one's pictures are decoded and
 // uploaded (half a second): past it the frame is drawn, waiting for what is missing.
 constexpr int kMostFramesHeld = 30;
+// A frame longer than two refreshes at 60 Hz is a hitch anybody sees: each one is logged with
+// where its time went, so that it can be found again.
+constexpr double kSlowFrameMs = 2000.0 / 60.0;
 
 double elapsedMs(Uint64 since) {
     return double(SDL_GetPerformanceCounter() - since) * 1000 /
@@ -231,10 +234,18 @@ void Platform::run() {
             m_frameTimes.record(elapsedMs(now), std::exchange(m_changedSinceFrame, false));
             continue;
         }
+        const double readyMs = elapsedMs(now);
         m_renderer->drawFrame(director);
+        const double drawnMs = elapsedMs(now);
         m_renderer->present();
         // The frame's work: its logic steps, the drawing and the presentation.
-        m_frameTimes.record(elapsedMs(now), std::exchange(m_changedSinceFrame, false));
+        const double frameMs = elapsedMs(now);
+        if (frameMs > kSlowFrameMs)
+            log(LogPriority::Info, "platform",
+                "slow frame: %.1f ms at %.2f s of game time (logic and uploads %.1f ms, drawing "
+                "%.1f ms, presenting %.1f ms)",
+                frameMs, director.gameTime(), readyMs, drawnMs - readyMs, frameMs - drawnMs);
+        m_frameTimes.record(frameMs, std::exchange(m_changedSinceFrame, false));
     }
     takeDueScreenshots();
     log(LogPriority::Info, "platform", "%s", m_frameTimes.report().c_str());
@@ -282,6 +293,13 @@ bool Platform::trimAfterSceneChange() {
     if (changed && m_textures) {
         const std::vector<const Scene*> live = director.liveScenes();
         m_textures->trim({live.begin(), live.end()});
+#ifdef __GLIBC__
+        // A scene change frees thousands of small blocks (the old scene's nodes, the graphics
+        // driver's shader compiles), whose pages glibc keeps for the process unless asked to
+        // hand back the free ones: the process would hold its busiest moment's heap for
+        // good. Under half a millisecond.
+        malloc_trim(0);
+#endif
     }
     return changed;
 }

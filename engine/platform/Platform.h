@@ -23,7 +23,8 @@
 // NullRenderer stands in and no graphics context is made at all.
 //
 // Frame times: every frame's main-thread work is recorded (FrameTimes) and summed up in one
-// log line when run() ends.
+// log line when run() ends; in a window, each frame over two refreshes (33 ms) is also logged
+// as it happens, with its game time and how long its logic, drawing and presentation took.
 
 #include "engine/media/TextureCache.h"
 #include "engine/platform/FrameTimes.h"

@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/director/Application.h"
 #include "engine/input/Listeners.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <regex>
 
 namespace engine {
 namespace {
@@ -624,6 +626,34 @@ TEST_F(WindowedPlatformTest, LogicStepsFollowTheRealClock) {
     platform.run();
     EXPECT_EQ(Director::instance().frameCount(), 15u);
     EXPECT_GE(SDL_GetTicks64() - start, 240u); // not run ahead of the clock
+}
+
+// A frame that takes more than two refreshes is logged with its game time and its parts.
+TEST_F(WindowedPlatformTest, AFrameOverTwoRefreshesIsLoggedWithWhereItsTimeWent) {
+    setAssetSearchPath({assets.path()});
+    std::vector<std::string> lines;
+    setLogSink(
+        [&](LogPriority, const std::string&, const std::string& text) { lines.push_back(text); });
+    PlatformOptions options;
+    options.quitAfterSeconds = 0.3;
+    Platform platform(options, "windowed");
+    ASSERT_TRUE(platform.isReady());
+    Ref<Scene> scene = Scene::create();
+    scene->scheduleOnce(
+        "stall", [](float) { SDL_Delay(60); }, 0.1f);
+    Director::instance().runWithScene(scene);
+    platform.run();
+    setLogSink({});
+    const auto slow = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("slow frame: ", 0) == 0;
+    });
+    ASSERT_NE(slow, lines.end());
+    EXPECT_NE(slow->find("ms at 0.1"), std::string::npos) << *slow;
+    std::smatch logic;
+    ASSERT_TRUE(std::regex_search(*slow, logic, std::regex("logic and uploads ([0-9.]+) ms")))
+        << *slow;
+    EXPECT_GE(std::stod(logic[1]), 60) << *slow;
+    EXPECT_EQ(platform.frameTimes().all().over33ms, 1u);
 }
 
 TEST_F(WindowedPlatformTest, DeviceResetDropsTexturesToBeUploadedAgain) {
