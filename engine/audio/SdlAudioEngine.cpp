@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,8 +25,22 @@ const int kBufferFrames = 1024;
 struct ChunkDeleter {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 };
+
+// SDL_mixer loads and starts its MP3 decoder on the first load after the device opens, and
+// notes that it did in plain globals: two loads at once, the decoding thread's and the main
+// thread's, could both start it, one tearing down the tables the other decodes with (a heap
+// error or a crash at the game's first sounds, seen under the arm64 emulator). Every load
+// takes this lock; the main thread waits for at most the one effect the thread is decoding.
+std::mutex g_loading;
+
 Mix_Chunk* decodeEffect(const std::string& path) {
+    const std::lock_guard lock(g_loading);
     return Mix_LoadWAV(path.c_str());
+}
+
+Mix_Music* loadMusic(const std::string& path) {
+    const std::lock_guard lock(g_loading);
+    return Mix_LoadMUS(path.c_str());
 }
 
 // One thread: effects are small, and the pictures' decoders need the cores more.
@@ -137,7 +152,7 @@ struct SdlAudioEngine::Device {
         std::string path = pathOf(file);
         if (path.empty())
             return nullptr;
-        chunk = Mix_LoadWAV(path.c_str());
+        chunk = decodeEffect(path);
         if (!chunk) {
             reportUnplayable(file, Mix_GetError());
             return nullptr;
@@ -217,7 +232,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     std::string path = device_->pathOf(file);
     if (path.empty())
         return;
-    device_->music.reset(Mix_LoadMUS(path.c_str()));
+    device_->music.reset(loadMusic(path));
     if (!device_->music) {
         device_->reportUnplayable(file, Mix_GetError());
         return;
