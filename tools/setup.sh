@@ -11,14 +11,26 @@ game_packages=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
 
-game_install_packages() {
-  local missing=()
-  local package
+# The packages of the list that are not installed, one a line. One question to dpkg for the
+# whole list: asking package by package cost a third of a second on every ./play.
+game_missing_packages() {
+  local -A installed=()
+  local status package
+  while IFS=$'\t' read -r status package; do
+    if [ "$status" = "install ok installed" ]; then
+      installed[$package]=1
+    fi
+  done < <(dpkg-query -W -f='${Status}\t${Package}\n' "${game_packages[@]}" 2>/dev/null)
   for package in "${game_packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$package")
+    if [ -z "${installed[$package]:-}" ]; then
+      echo "$package"
     fi
   done
+}
+
+game_install_packages() {
+  local missing=()
+  mapfile -t missing < <(game_missing_packages)
   if [ ${#missing[@]} -eq 0 ]; then
     return 0
   fi

@@ -1,11 +1,7 @@
 #include "game/autoplay/CategoryRun.h"
 
 #include "engine/director/Director.h"
-#include "game/activities/bridge/BridgeBuild_View3.h"
-#include "game/activities/house/Homestead.h"
-#include "game/activities/playground/PlayGroundBuilding.h"
 #include "game/autoplay/ScreenReading.h"
-#include "game/core/GameState.h"
 #include "game/core/Navigation.h"
 #include "game/core/Progress.h"
 #include "game/minigames/fuel/PetrolView.h"
@@ -26,23 +22,57 @@ namespace {
 // Screen buttons navigate a second after the press; the bot looks again after that.
 constexpr int kAfterButtonSteps = 80;
 constexpr int kGlanceSteps = 6;
+// A view's picture on the sub-level screen shows its lock state: this opacity is playable.
+constexpr uint8_t kPlayablePicture = 255;
 
 bool onScreen(Vec2 point) {
     return point.x > 0 && point.x < 1024 && point.y > 0 && point.y < 768;
 }
 
-// The view of its category that the running activity shows, or 0.
-int runningView(int category) {
-    if (category == 1 && findInRunningScene<Homestead>())
-        return HSV_WhichView;
-    if (category == 2 && findInRunningScene<PlayGroundBuilding>())
-        return PlayGroundVar;
-    if (category == 3 && findInRunningScene<BridgeBuild_View3>())
-        return BridgeSubView;
-    return 0;
-}
-
 } // namespace
+
+std::string stepThroughMenus(Hands& hands, int category, int view) {
+    std::string seen = "on the " + runningScreenName();
+    if (findInRunningScene<First_Screen>()) {
+        hands.wait(30);
+        return seen;
+    }
+    if (MainScreen* main = findInRunningScene<MainScreen>()) {
+        hands.tap(screenPointOf(main->playButton()));
+    } else if (Level_Screen* level = findInRunningScene<Level_Screen>()) {
+        const Vec2 picture = screenPointOf(level->category(category));
+        hands.tap(onScreen(picture)
+                      ? picture
+                      : screenPointOf(picture.x < 0 ? level->previousArrow() : level->nextArrow()));
+    } else if (SubLevel_Screen* views = findInRunningScene<SubLevel_Screen>()) {
+        // Each category has its own number of views, and the screen shows them all.
+        if (views->viewCountShown() != viewCount(category)) {
+            hands.backKey();
+            hands.wait(kAfterButtonSteps);
+            return seen + " of another category";
+        }
+        const engine::Sprite* picture = views->view(view);
+        if (!picture) {
+            hands.wait(30);
+            return seen + ", which has no view " + std::to_string(view);
+        }
+        if (picture->opacity() != kPlayablePicture) {
+            // The screen reads the locks when it is made: out and in again shows a view
+            // unlocked since.
+            hands.backKey();
+            hands.wait(kAfterButtonSteps);
+            return seen + ", where view " + std::to_string(view) + " is still locked";
+        }
+        const Vec2 at = screenPointOf(picture);
+        hands.tap(onScreen(at)
+                      ? at
+                      : screenPointOf(at.x < 0 ? views->previousArrow() : views->nextArrow()));
+    } else {
+        return {};
+    }
+    hands.wait(kAfterButtonSteps);
+    return seen;
+}
 
 CategoryRun::CategoryRun(PlanItem item)
     : m_item(item), m_viewPlayer(makeViewPlayer(item.activity)) {}
@@ -52,8 +82,7 @@ int CategoryRun::category() const {
 }
 
 bool CategoryRun::isViewInBuild() const {
-    return m_item.activity != PlanActivity::Bridge ||
-           BridgeBuild_View3::isSubViewBuilt(m_item.number);
+    return ::isViewInBuild(category(), m_item.number);
 }
 
 bool CategoryRun::viewFinished() const {
@@ -129,35 +158,10 @@ bool CategoryRun::takeStepMoment() {
 }
 
 void CategoryRun::actOnMenus(Hands& hands) {
-    m_seen = "on the " + runningScreenName();
-    if (findInRunningScene<First_Screen>()) {
-        hands.wait(30);
-    } else if (MainScreen* main = findInRunningScene<MainScreen>()) {
-        hands.tap(screenPointOf(main->playButton()));
-    } else if (Level_Screen* level = findInRunningScene<Level_Screen>()) {
-        const Vec2 picture = screenPointOf(level->category(category()));
-        hands.tap(onScreen(picture)
-                      ? picture
-                      : screenPointOf(picture.x < 0 ? level->previousArrow() : level->nextArrow()));
-    } else if (SubLevel_Screen* views = findInRunningScene<SubLevel_Screen>()) {
-        const engine::Sprite* picture = views->view(m_item.number);
-        if (!picture) {
-            m_seen += ", which has no view " + std::to_string(m_item.number);
-            hands.wait(30);
-            return;
-        }
-        if (highestPlayableView(category()) < m_item.number)
-            m_seen += ", where view " + std::to_string(m_item.number) + " is still locked";
-        const Vec2 at = screenPointOf(picture);
-        hands.tap(onScreen(at)
-                      ? at
-                      : screenPointOf(at.x < 0 ? views->previousArrow() : views->nextArrow()));
-    } else {
-        // A plain scene (after a mini-game item) or something unknown.
+    m_seen = stepThroughMenus(hands, category(), m_item.number);
+    // A plain scene (after a mini-game item) or something unknown.
+    if (m_seen.empty())
         startFromFirstScreen(hands);
-        return;
-    }
-    hands.wait(kAfterButtonSteps);
 }
 
 void CategoryRun::startFromFirstScreen(Hands& hands) {

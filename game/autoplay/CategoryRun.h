@@ -19,6 +19,15 @@
 #include <memory>
 #include <string>
 
+// One gesture of a child on the menus on the way to view `view` of `category`, from whatever
+// menu shows: a wait while the first screen loads; the play button of the main screen; the
+// category's picture on the level screen, or the arrow towards it; the view's picture on the
+// category's sub-level screen, or the arrow towards it. On a sub-level screen of another
+// category, or one that still shows the view locked (it reads the locks when it is made), the
+// back key: out to the level screen and in again. Returns what it saw ("on the level
+// screen"), or an empty string when no menu shows (and then queues nothing).
+std::string stepThroughMenus(Hands& hands, int category, int view);
+
 class CategoryRun {
 public:
     explicit CategoryRun(PlanItem item);

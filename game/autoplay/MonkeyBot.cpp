@@ -2,6 +2,7 @@
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "game/autoplay/CategoryRun.h"
 #include "game/autoplay/ScreenReading.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
@@ -18,8 +19,44 @@
 using engine::Director;
 using engine::Vec2;
 
+namespace {
+
+constexpr PlanActivity kCategories[] = {PlanActivity::House, PlanActivity::Playground,
+                                        PlanActivity::Bridge};
+constexpr const char* kMiniGameScreens[] = {"jigsaw", "truck wash", "fuel station"};
+
+// The game's 36 views, the house's first.
+const std::vector<PlanItem>& everyView() {
+    static const std::vector<PlanItem> views = [] {
+        std::vector<PlanItem> all;
+        for (PlanActivity activity : kCategories)
+            for (int view = 1; view <= viewCount(categoryNumber(activity)); ++view)
+                all.push_back({activity, view});
+        return all;
+    }();
+    return views;
+}
+
+bool isInBuild(const PlanItem& view) {
+    return isViewInBuild(categoryNumber(view.activity), view.number);
+}
+
+// The view the running scene shows, once it is shown whole (no transition), or nothing.
+std::optional<PlanItem> viewRunning() {
+    if (Director::instance().isInTransition())
+        return std::nullopt;
+    for (PlanActivity activity : kCategories)
+        if (const int view = runningView(categoryNumber(activity)))
+            return PlanItem{activity, view};
+    return std::nullopt;
+}
+
+} // namespace
+
 // The progress is first read at the first event, once the game has opened its store.
-MonkeyBot::MonkeyBot(long events, uint32_t seed) : m_events(events), m_seed(seed), m_random(seed) {}
+MonkeyBot::MonkeyBot(long events, uint32_t seed)
+    : m_events(events), m_seed(seed), m_random(seed),
+      m_nextWalkAt(std::uniform_int_distribution<long>(1, kWalkEveryAtMost)(m_random)) {}
 
 Vec2 MonkeyBot::anywhere() {
     std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
@@ -30,8 +67,10 @@ void MonkeyBot::restarted() {
     m_restartPending = false;
     m_inBackground = false;
     // A new game starts its clock again.
-    m_rescueStart = Director::instance().gameTime();
+    m_goalSince = Director::instance().gameTime();
     m_onFirstScreen = false;
+    m_returnTo = m_leftView;
+    m_leftView.reset();
 }
 
 namespace {
@@ -93,6 +132,8 @@ void MonkeyBot::damageStoreBetweenRuns(const std::string& storePath) {
             return;
     }
     ++m_storeDamages;
+    if (m_leftView)
+        ++m_storeDamagesAfterAView;
 }
 
 void MonkeyBot::poll(engine::InputSink& sink) {
@@ -110,17 +151,26 @@ void MonkeyBot::poll(engine::InputSink& sink) {
         }
         return;
     }
-    if (m_mode == Mode::Rescue) {
-        rescueStep();
+    if (m_mode != Mode::Random) {
+        towardsGoal();
         m_hands.deliverStep(sink);
         return;
     }
     checkProgress();
+    if (m_done >= kEveryViewWithin && !m_everyViewChecked)
+        checkEveryViewReached();
     if (m_failures > 0)
         return;
+    if (m_returnTo) {
+        // The child comes back to the view the game ended in.
+        const PlanItem view = *m_returnTo;
+        m_returnTo.reset();
+        startWalk(view, sink);
+        return;
+    }
     if (m_done >= m_events || m_done >= m_nextRescueAt) {
         m_mode = Mode::Rescue;
-        m_rescueStart = Director::instance().gameTime();
+        m_goalSince = Director::instance().gameTime();
         return;
     }
     nextEvent(sink);
@@ -128,8 +178,21 @@ void MonkeyBot::poll(engine::InputSink& sink) {
 }
 
 void MonkeyBot::nextEvent(engine::InputSink& sink) {
-    m_screens.insert(runningScreenName());
+    noteWhatRuns();
     ++m_done;
+    if (m_quitInView) {
+        m_quitInView = false;
+        restartGame(sink);
+        return;
+    }
+    if (m_done >= m_nextWalkAt) {
+        std::uniform_int_distribution<long> gap(1, kWalkEveryAtMost);
+        m_nextWalkAt = m_done + gap(m_random);
+        if (const std::optional<PlanItem> view = nextWalkTarget()) {
+            startWalk(*view, sink);
+            return;
+        }
+    }
     std::uniform_int_distribution<int> percent(0, 999);
     const int roll = percent(m_random);
     if (roll < 450) {
@@ -168,26 +231,77 @@ void MonkeyBot::nextEvent(engine::InputSink& sink) {
         if (engine::Ref<engine::Scene> miniGame = createScreen(kMiniGames[game(m_random)]))
             Director::instance().pushScene(miniGame);
     } else {
-        m_hands.letGo(sink);
-        m_restartPending = true;
-        Director::instance().end();
+        restartGame(sink);
         return;
     }
     std::uniform_int_distribution<int> pause(0, 60);
     m_hands.wait(pause(m_random));
 }
 
-// One look at the screen on the way to the sub-level screen: the popup's yes, the menus'
-// buttons, the back key everywhere else; waiting while a scene changes.
-void MonkeyBot::rescueStep() {
-    m_screens.insert(runningScreenName());
+void MonkeyBot::restartGame(engine::InputSink& sink) {
+    m_hands.letGo(sink);
+    m_leftView = viewRunning();
+    m_restartPending = true;
+    Director::instance().end();
+}
+
+// Views not seen yet come first, so that every view of the build has run after a walk to
+// each; then any view, as a child picks one again.
+std::optional<PlanItem> MonkeyBot::nextWalkTarget() {
+    std::vector<PlanItem> built, unseen;
+    for (const PlanItem& view : everyView()) {
+        if (!isInBuild(view))
+            continue;
+        built.push_back(view);
+        if (!wasReached(view))
+            unseen.push_back(view);
+    }
+    const std::vector<PlanItem>& choice = unseen.empty() ? built : unseen;
+    if (choice.empty())
+        return std::nullopt;
+    std::uniform_int_distribution<size_t> pick(0, choice.size() - 1);
+    return choice[pick(m_random)];
+}
+
+void MonkeyBot::startWalk(const PlanItem& view, engine::InputSink& sink) {
+    const int category = categoryNumber(view.activity);
+    // As a child who had played every view before it.
+    if (highestPlayableView(category) < view.number)
+        UnlockLevel(category, view.number - 1);
+    m_hands.letGo(sink);
+    m_walkTo = view;
+    m_mode = Mode::Walk;
+    m_goalSince = Director::instance().gameTime();
+    m_onFirstScreen = false;
+}
+
+bool MonkeyBot::goalReached() const {
     Director& director = Director::instance();
-    if (findInRunningScene<SubLevel_Screen>() && !director.isInTransition() &&
-        director.sceneStackSize() == 1) {
+    if (director.isInTransition())
+        return false;
+    if (m_mode == Mode::Walk)
+        return runningView(categoryNumber(m_walkTo.activity)) == m_walkTo.number;
+    return findInRunningScene<SubLevel_Screen>() && director.sceneStackSize() == 1;
+}
+
+// The popup's yes, the menus' buttons, the back key everywhere else; waiting while a scene
+// changes.
+void MonkeyBot::towardsGoal() {
+    noteWhatRuns();
+    Director& director = Director::instance();
+    if (goalReached()) {
+        const bool rescued = m_mode == Mode::Rescue;
         m_mode = Mode::Random;
-        m_nextRescueAt = m_done + kRescueEvery;
-        if (m_done >= m_events)
-            finish();
+        if (rescued) {
+            m_nextRescueAt = m_done + kRescueEvery;
+            if (m_done >= m_events)
+                finish();
+        } else {
+            // Now and then the child ends the game in the view it walked into: the next run
+            // starts on the store as the damage between runs left it, and walks back in.
+            std::uniform_int_distribution<int> quit(1, kQuitInViewOneIn);
+            m_quitInView = quit(m_random) == 1;
+        }
         return;
     }
     const double now = director.gameTime();
@@ -205,11 +319,15 @@ void MonkeyBot::rescueStep() {
     }
     if (m_onFirstScreen) {
         m_onFirstScreen = false;
-        m_rescueStart = now;
+        m_goalSince = now;
     }
-    if (now - m_rescueStart > kRescueLimit) {
-        fail("stuck on the " + runningScreenName() + ": no way back to the views in " +
-             std::to_string(static_cast<int>(kRescueLimit)) + " s");
+    if (now - m_goalSince > kRescueLimit) {
+        const std::string limit = std::to_string(static_cast<int>(kRescueLimit)) + " s";
+        if (m_mode == Mode::Walk)
+            fail("no way into " + itemName(m_walkTo) + " in " + limit + ", last on the " +
+                 runningScreenName());
+        else
+            fail("stuck on the " + runningScreenName() + ": no way back to the views in " + limit);
         return;
     }
     if (director.isInTransition()) {
@@ -218,7 +336,20 @@ void MonkeyBot::rescueStep() {
     }
     if (ExitPopup* popup = findInRunningScene<ExitPopup>(); popup && popup->isOpen()) {
         m_hands.tap(screenPointOf(popup->yesButton()));
-    } else if (MainScreen* main = findInRunningScene<MainScreen>()) {
+    } else if (m_mode == Mode::Walk) {
+        // The menus queue their own wait.
+        if (!stepThroughMenus(m_hands, categoryNumber(m_walkTo.activity), m_walkTo.number).empty())
+            return;
+        m_hands.backKey();
+    } else {
+        leaveTowardsSubLevel();
+    }
+    m_hands.wait(30);
+}
+
+// A rescue takes the first way to any category's views.
+void MonkeyBot::leaveTowardsSubLevel() {
+    if (MainScreen* main = findInRunningScene<MainScreen>()) {
         m_hands.tap(screenPointOf(main->playButton()));
     } else if (Level_Screen* level = findInRunningScene<Level_Screen>()) {
         for (int category = 1; category <= 3; ++category) {
@@ -231,7 +362,19 @@ void MonkeyBot::rescueStep() {
     } else {
         m_hands.backKey();
     }
-    m_hands.wait(30);
+}
+
+void MonkeyBot::noteWhatRuns() {
+    m_screens.insert(runningScreenName());
+    if (const std::optional<PlanItem> view = viewRunning())
+        m_viewsReached.insert({categoryNumber(view->activity), view->number});
+}
+
+int MonkeyBot::miniGamesReached() const {
+    int reached = 0;
+    for (const char* name : kMiniGameScreens)
+        reached += m_screens.contains(name) ? 1 : 0;
+    return reached;
 }
 
 void MonkeyBot::checkProgress() {
@@ -246,6 +389,31 @@ void MonkeyBot::checkProgress() {
     }
 }
 
+bool MonkeyBot::wasReached(const PlanItem& view) const {
+    return m_viewsReached.contains({categoryNumber(view.activity), view.number});
+}
+
+std::string MonkeyBot::viewsNotReached(bool builtOnly) const {
+    std::string list;
+    for (const PlanItem& view : everyView()) {
+        const bool built = isInBuild(view);
+        if (wasReached(view) || (builtOnly && !built))
+            continue;
+        list += (list.empty() ? "" : ", ") + itemName(view);
+        if (!built)
+            list += " (not in this build)";
+    }
+    return list;
+}
+
+void MonkeyBot::checkEveryViewReached() {
+    m_everyViewChecked = true;
+    const std::string missing = viewsNotReached(true);
+    if (!missing.empty())
+        fail("in " + std::to_string(kEveryViewWithin) +
+             " events these views never ran: " + missing);
+}
+
 void MonkeyBot::fail(const std::string& what) {
     ++m_failures;
     std::printf("monkey: failure at event %ld (seed %u): %s\n", m_done, m_seed, what.c_str());
@@ -254,9 +422,15 @@ void MonkeyBot::fail(const std::string& what) {
 
 void MonkeyBot::finish() {
     m_finished = true;
-    std::printf("monkey: the store was damaged %d times between runs\n", m_storeDamages);
-    std::printf("monkey: %ld events, %zu screens visited, %d failures\n", m_done, m_screens.size(),
-                m_failures);
+    std::printf("monkey: the store was damaged %d times between runs, %d of them after a restart "
+                "inside a view\n",
+                m_storeDamages, m_storeDamagesAfterAView);
+    if (const std::string missing = viewsNotReached(false); !missing.empty())
+        std::printf("monkey: not reached: %s\n", missing.c_str());
+    std::printf("monkey: %ld events, %zu screens visited, %zu of %zu views, %d of %zu mini-games, "
+                "%d failures\n",
+                m_done, m_screens.size(), m_viewsReached.size(), everyView().size(),
+                miniGamesReached(), std::size(kMiniGameScreens), m_failures);
     std::fflush(stdout);
     Director::instance().end();
 }

@@ -2,6 +2,10 @@
 
 #include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/activities/house/Homestead.h"
+#include "game/activities/playground/PlayGroundBuilding.h"
+#include "game/core/GameState.h"
+#include "game/core/Navigation.h"
+#include "game/core/Progress.h"
 #include "game/minigames/fuel/PetrolView.h"
 #include "game/minigames/jigsaw/JigsawView.h"
 #include "game/minigames/wash/TruckWashView.h"
@@ -20,6 +24,22 @@ bool nextShown(const SettingPanel* panel) {
     return panel && panel->nextButton() && panel->nextButton()->isShown();
 }
 
+int runningView(int category) {
+    if (category == 1 && findInRunningScene<Homestead>())
+        return HSV_WhichView;
+    if (category == 2 && findInRunningScene<PlayGroundBuilding>())
+        return PlayGroundVar;
+    if (category == 3 && findInRunningScene<BridgeBuild_View3>())
+        return BridgeSubView;
+    return 0;
+}
+
+bool isViewInBuild(int category, int view) {
+    if (view < 1 || view > viewCount(category) || !isScreenInBuild(activityScreen(category)))
+        return false;
+    return category != 3 || BridgeBuild_View3::isSubViewBuilt(view);
+}
+
 std::string runningScreenName() {
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene)
@@ -34,6 +54,8 @@ std::string runningScreenName() {
         return "sub-level screen";
     if (findNode<Homestead>(scene))
         return "house";
+    if (findNode<PlayGroundBuilding>(scene))
+        return "playground";
     if (findNode<BridgeBuild_View3>(scene))
         return "bridge";
     if (findNode<JigsawView>(scene))

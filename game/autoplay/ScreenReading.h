@@ -34,6 +34,14 @@ template <class T> T* findInRunningScene() {
     return scene ? findNode<T>(scene) : nullptr;
 }
 
+// The view of `category` (1 house, 2 playground, 3 bridge) that the running scene shows: the
+// category's view variable while its activity is the running scene, else 0.
+int runningView(int category);
+
+// Whether this build has view `view` of `category`: its activity is in the game and, for the
+// bridge, the sub-view has its row (the bridge's sub-views come in a few at a time).
+bool isViewInBuild(int category, int view);
+
 // A short name of the screen the running scene shows ("main screen", "jigsaw", ...), for
 // reports.
 std::string runningScreenName();

@@ -1,5 +1,8 @@
 #include "game/core/Navigation.h"
 
+#include "game/core/GameState.h"
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -26,4 +29,15 @@ bool isScreenInBuild(GameScreen screen) {
 engine::Ref<engine::Scene> createScreen(GameScreen screen) {
     SceneFactory factory = factories()[static_cast<size_t>(screen)];
     return factory ? factory() : nullptr;
+}
+
+int subLevelPageOf(int view) {
+    return (std::max(view, 1) - 1) / 4;
+}
+
+void showSubLevelPageOf(int category, int view) {
+    const int page = subLevelPageOf(view);
+    SubLevelCounter[category] = page;
+    // The layer rests one page width further left for each page the child has slid on.
+    SubLevelMaintain[category] = {-kScreenPageWidth * static_cast<float>(page), 0};
 }

@@ -31,3 +31,15 @@ void registerScreen(GameScreen screen, SceneFactory factory);
 bool isScreenInBuild(GameScreen screen);
 // A new scene of the screen, or null when that screen is not part of this build.
 engine::Ref<engine::Scene> createScreen(GameScreen screen);
+
+// The sliding pages of the level and sub-level screens: one page is this many design points of
+// the page layer's movement.
+constexpr float kScreenPageWidth = 1300;
+
+// The sub-level screen's page (from 0) that shows view `view` (1-based, four views to a page);
+// view 1 for anything below it.
+int subLevelPageOf(int view);
+// Makes the category's sub-level screen show the page of view `view` the next time it opens,
+// as if the child had slid it there (page and layer position together); category must be 1 to
+// 3.
+void showSubLevelPageOf(int category, int view);

@@ -154,13 +154,20 @@ void UnlockLevel(int category, int view) {
 
 void RedirectToScreen() {
     const int category = WhichSubCatagory;
-    GameScreen next = GameScreen::SubLevel;
-    if (viewCount(category) > 0 && categoryView(category) < viewCount(category)) {
-        ++categoryView(category);
-        next = activityScreen(category);
+    const int views = viewCount(category);
+    engine::Ref<engine::Scene> scene;
+    if (views > 0) {
+        const int finished = std::clamp(categoryView(category), 1, views);
+        if (categoryView(category) < views) {
+            ++categoryView(category);
+            scene = createScreen(activityScreen(category));
+        }
+        // Back on its views (after the last one, or before a next view this build lacks) the
+        // child sees the card of the view just finished, whichever page the category was
+        // started from: Next carried the child along without sliding the pages.
+        if (!scene)
+            showSubLevelPageOf(category, finished);
     }
-    engine::Ref<engine::Scene> scene = createScreen(next);
-    // A category whose activity is not in this build goes back to its views.
     if (!scene)
         scene = createScreen(GameScreen::SubLevel);
     if (scene)

@@ -28,6 +28,7 @@ void applyFirstRunDefaults();
 void UnlockLevel(int category, int view);
 
 // Leaves the finished view for the next view of the current category, or for the sub-level
-// screen after the category's last view, through a 1-second fade. Any scenes the running one
-// covers are released too.
+// screen after the category's last view (or when the next view is not in this build), through
+// a 1-second fade. The sub-level screen then shows the page with the finished view's card. Any
+// scenes the running one covers are released too.
 void RedirectToScreen();

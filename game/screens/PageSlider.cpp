@@ -38,11 +38,15 @@ bool PageSlider::touch(Vec2 screenPoint) {
     return false;
 }
 
+// The page and the position it rests at change together, when the slide starts: a screen left
+// while its pages slide (the back key, a restart) comes back on that page, whose arrows then
+// match it. Kept only at the end of the slide, the layer would rest a page away from what its
+// arrows count, for good, and the category or views of an end page could no longer be reached.
 void PageSlider::slide(int direction) {
     m_page += direction;
-    m_pageLayer->runAction(Sequence::create(
-        {MoveBy::create(1.0, {-kPageWidth * static_cast<float>(direction), 0}),
-         CallFunc::create([this] { m_restingPosition = m_pageLayer->position(); })}));
+    const Vec2 by{-kPageWidth * static_cast<float>(direction), 0};
+    m_restingPosition = m_pageLayer->position() + by;
+    m_pageLayer->runAction(MoveBy::create(1.0, by));
     Sprite* towards = direction > 0 ? m_next : m_previous;
     Sprite* away = direction > 0 ? m_previous : m_next;
     away->setOpacity(kArrowEnabled);

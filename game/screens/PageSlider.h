@@ -8,10 +8,11 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/Navigation.h"
 
 class PageSlider {
 public:
-    static constexpr float kPageWidth = 1300;
+    static constexpr float kPageWidth = kScreenPageWidth;
 
     // `page` and `restingPosition` are the game-state variables this screen keeps its page in.
     PageSlider(engine::Layer* pageLayer, engine::Sprite* next, engine::Sprite* previous,

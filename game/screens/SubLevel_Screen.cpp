@@ -26,10 +26,6 @@ const char* const kViewImages[4] = {"", "SubLevelScreen_L1_%d.png", "SubLevelScr
 
 const Vec2 kSlots[4] = {{268, 540}, {756, 536}, {266, 182}, {760, 180}};
 
-int lastPage(int category) {
-    return (viewCount(category) - 1) / 4;
-}
-
 } // namespace
 
 Ref<Scene> SubLevel_Screen::createScene() {
@@ -61,7 +57,7 @@ SubLevel_Screen::SubLevel_Screen() : m_category(WhichSubCatagory) {
         const int unlocked = highestPlayableView(m_category);
         for (int n = 1; n <= views; ++n) {
             Ref<Sprite> view = Sprite::create(assetName(kViewImages[m_category], n));
-            const int page = (n - 1) / 4;
+            const int page = subLevelPageOf(n);
             view->setPosition(kSlots[(n - 1) % 4] +
                               Vec2{PageSlider::kPageWidth * static_cast<float>(page), 0});
             view->setOpacity(kLocked);
@@ -90,7 +86,7 @@ SubLevel_Screen::SubLevel_Screen() : m_category(WhichSubCatagory) {
         addChild(previous, 0);
         m_previousArrow = previous;
 
-        m_pages.emplace(m_pageLayer, m_nextArrow, m_previousArrow, lastPage(m_category),
+        m_pages.emplace(m_pageLayer, m_nextArrow, m_previousArrow, subLevelPageOf(views),
                         SubLevelCounter[m_category], SubLevelMaintain[m_category]);
         m_pages->restore();
     }

@@ -20,68 +20,54 @@
 #include "engine/platform/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/app/GameApplication.h"
+#include "game/autoplay/CategoryRun.h"
 #include "game/autoplay/Hands.h"
 #include "game/autoplay/MiniGamePlayers.h"
 #include "game/autoplay/ViewPlayers.h"
 #include "game/core/GameState.h"
 #include "game/core/Navigation.h"
+#include "game/core/Progress.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using namespace engine;
 
 struct SceneCase {
-    const char* name;
+    std::string name;
     GameScreen screen;
     int number = 0; // the vehicle of a mini-game, the view of a building activity
 };
 
-const SceneCase kScenes[] = {
-    {"first screen", GameScreen::First},
-    {"main screen", GameScreen::Main},
-    {"level screen", GameScreen::Level},
-    {"sub-level screen", GameScreen::SubLevel},
-    {"truck wash 2", GameScreen::TruckWash, 2},
-    {"fuel station 1", GameScreen::FuelStation, 1},
-    {"jigsaw 1", GameScreen::Jigsaw, 1},
-    {"house view 1", GameScreen::House, 1},
-    {"house view 2", GameScreen::House, 2},
-    {"house view 3", GameScreen::House, 3},
-    {"house view 4", GameScreen::House, 4},
-    {"house view 5", GameScreen::House, 5},
-    {"house view 6", GameScreen::House, 6},
-    {"house view 7", GameScreen::House, 7},
-    {"house view 8", GameScreen::House, 8},
-    {"house view 9", GameScreen::House, 9},
-    {"house view 10", GameScreen::House, 10},
-    {"house view 11", GameScreen::House, 11},
-    {"house view 12", GameScreen::House, 12},
-    {"house view 13", GameScreen::House, 13},
-    {"house view 14", GameScreen::House, 14},
-    {"house view 15", GameScreen::House, 15},
-    {"house view 16", GameScreen::House, 16},
-    {"playground view 1", GameScreen::Playground, 1},
-    {"playground view 2", GameScreen::Playground, 2},
-    {"playground view 3", GameScreen::Playground, 3},
-    {"playground view 4", GameScreen::Playground, 4},
-    {"playground view 5", GameScreen::Playground, 5},
-    {"playground view 6", GameScreen::Playground, 6},
-    {"playground view 7", GameScreen::Playground, 7},
-    {"playground view 8", GameScreen::Playground, 8},
-    {"bridge sub-view 1", GameScreen::Bridge, 1},
-    {"bridge sub-view 2", GameScreen::Bridge, 2},
-    {"bridge sub-view 3", GameScreen::Bridge, 3},
-    {"bridge sub-view 4", GameScreen::Bridge, 4},
-    {"bridge sub-view 5", GameScreen::Bridge, 5},
-    {"bridge sub-view 6", GameScreen::Bridge, 6},
-    {"bridge sub-view 7", GameScreen::Bridge, 7},
-    {"bridge sub-view 8", GameScreen::Bridge, 8},
-    {"bridge sub-view 9", GameScreen::Bridge, 9},
-};
+// The navigation screens, one of each mini-game, and every view that each building activity
+// has in this build, counted from the game's own numbers of views (so a view added later is
+// measured too).
+std::vector<SceneCase> sceneCases() {
+    std::vector<SceneCase> cases = {
+        {"first screen", GameScreen::First},        {"main screen", GameScreen::Main},
+        {"level screen", GameScreen::Level},        {"sub-level screen", GameScreen::SubLevel},
+        {"truck wash 2", GameScreen::TruckWash, 2}, {"fuel station 1", GameScreen::FuelStation, 1},
+        {"jigsaw 1", GameScreen::Jigsaw, 1},
+    };
+    const std::pair<PlanActivity, const char*> categories[] = {
+        {PlanActivity::House, "house view "},
+        {PlanActivity::Playground, "playground view "},
+        {PlanActivity::Bridge, "bridge sub-view "},
+    };
+    for (auto [activity, name] : categories) {
+        const int category = categoryNumber(activity);
+        for (int view = 1; view <= viewCount(category); ++view)
+            if (CategoryRun({activity, view}).isViewInBuild())
+                cases.push_back({name + std::to_string(view), activityScreen(category), view});
+    }
+    return cases;
+}
 
 constexpr int kSteppedFrames = 600;
 
@@ -224,7 +210,7 @@ void stepScene(benchmark::State& state, const SceneCase& scene) {
 }
 
 const bool kRegistered = [] {
-    for (const SceneCase& scene : kScenes) {
+    for (const SceneCase& scene : sceneCases()) {
         benchmark::RegisterBenchmark((std::string("create/") + scene.name).c_str(), createScene,
                                      scene)
             ->UseManualTime()

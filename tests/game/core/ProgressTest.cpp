@@ -193,4 +193,38 @@ TEST_F(ProgressTest, RedirectMovesToTheNextViewOrBackToTheViews) {
         registerScreen(screen, nullptr);
 }
 
+// Next carries the child from view to view without sliding the sub-level pages, so when the
+// views come back they are turned to the card of the view just finished.
+TEST_F(ProgressTest, BackOnTheViewsThePagesShowTheFinishedView) {
+    registerScreen(GameScreen::House, [] { return taggedScene(1); });
+    registerScreen(GameScreen::SubLevel, [] { return taggedScene(4); });
+    struct Case {
+        int category, view;
+        int expectedScene, expectedPage;
+    } cases[] = {
+        {1, 16, 4, 3}, // the house's last view
+        {1, 5, 1, 0},  // on to view 6: the page the child chose stays
+        {3, 9, 4, 2},  // the bridge's next view is not in this build
+        {2, 8, 4, 1},  // the playground's last view
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.category) + "/" + std::to_string(c.view));
+        director().reset();
+        director().runWithScene(taggedScene(99));
+        frames(1);
+        WhichSubCatagory = c.category;
+        categoryView(c.category) = c.view;
+        SubLevelCounter[c.category] = 0;
+        SubLevelMaintain[c.category] = {0, 0};
+        RedirectToScreen();
+        advance(1.1);
+        ASSERT_NE(director().runningScene(), nullptr);
+        EXPECT_EQ(director().runningScene()->tag(), c.expectedScene);
+        EXPECT_EQ(SubLevelCounter[c.category], c.expectedPage);
+        EXPECT_EQ(SubLevelMaintain[c.category].x, -1300.0f * static_cast<float>(c.expectedPage));
+    }
+    registerScreen(GameScreen::House, nullptr);
+    registerScreen(GameScreen::SubLevel, nullptr);
+}
+
 } // namespace

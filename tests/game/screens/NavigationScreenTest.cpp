@@ -55,6 +55,25 @@ TEST_F(LevelScreenTest, ThePageIsKeptAcrossVisits) {
     EXPECT_EQ(level->nextArrow()->opacity(), 255);
 }
 
+// A scene pushed over the screen stops its slide; the screen may then go without ever
+// finishing it.
+TEST_F(LevelScreenTest, LeftWhileThePagesSlideItComesBackOnTheNewPage) {
+    Level_Screen* level = open();
+    tap(onScreen(level->nextArrow()));
+    frames(10);
+    director().pushScene(Scene::create());
+    frames(2);
+    director().clearStackAndReplace(Level_Screen::createScene());
+    frames(2);
+    level = screen<Level_Screen>();
+    EXPECT_EQ(level->pageLayer()->position(), Vec2(-1300, 0)) << "the page the arrows count";
+    tap(onScreen(level->previousArrow()));
+    advance(1.1);
+    EXPECT_EQ(LevelCounter, 0);
+    tap(onScreen(level->category(1)));
+    EXPECT_EQ(WhichSubCatagory, 1) << "the first page is in reach again";
+}
+
 TEST_F(LevelScreenTest, ACategoryOpensItsViewsButNotWhileSliding) {
     Level_Screen* level = open();
     tap(onScreen(level->nextArrow()));
