@@ -20,17 +20,30 @@ void PathAction::start(Node* target) {
     m_to = endFor(m_from);
     m_previous = m_from;
     m_drift = {};
+    m_own = m_from;
 }
 
 // Whatever moved the node since our last step (another move, a jump, game code) is kept as
 // drift and carried along, so actions on one node add up.
+//
+// An axis along which this action did not move in this step is left as the node has it, to
+// the last bit. Carried through the drift it would come back rounded: a truck that bounces on
+// its wheels as it drives would stop a hair off the end of its drive, and the bounce would
+// shift a part that the child drags. How far off depends on how the processor rounds (a tablet
+// fuses the multiply and the add of the path), so it must not be left to rounding at all.
 void PathAction::update(float t) {
     Node* node = target();
-    m_drift += node->position() - m_previous;
-    Vec2 along{lerp(m_from.x, m_to.x, t), lerp(m_from.y, m_to.y, t)};
-    Vec2 next = along + lift(t) + m_drift;
+    const Vec2 now = node->position();
+    m_drift += now - m_previous;
+    const Vec2 own = Vec2{lerp(m_from.x, m_to.x, t), lerp(m_from.y, m_to.y, t)} + lift(t);
+    Vec2 next = own + m_drift;
+    if (own.x == m_own.x)
+        next.x = now.x;
+    if (own.y == m_own.y)
+        next.y = now.y;
     node->setPosition(next);
     m_previous = next;
+    m_own = own;
 }
 
 Ref<MoveTo> MoveTo::create(double duration, Vec2 to) {

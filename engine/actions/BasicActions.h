@@ -31,6 +31,7 @@ protected:
 
 private:
     Vec2 m_from, m_to, m_previous, m_drift;
+    Vec2 m_own; // where this action alone has taken the node so far
 };
 
 class MoveTo : public PathAction {

@@ -1,6 +1,5 @@
 #include "engine/audio/SdlAudioEngine.h"
 
-#include "engine/core/BackgroundLoader.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -24,12 +23,6 @@ const int kBufferFrames = 1024;
 struct ChunkDeleter {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 };
-Mix_Chunk* decodeEffect(const std::string& path) {
-    return Mix_LoadWAV(path.c_str());
-}
-
-// One thread: effects are small, and the pictures' decoders need the cores more.
-constexpr int kEffectDecodingThreads = 1;
 
 struct MusicDeleter {
     void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
@@ -54,8 +47,15 @@ void setPan(int channel, float pan) {
 // The open device and what is tied to it. It exists only while SDL_mixer is open, so every
 // Mix_ call is made through it or after checking that it exists.
 struct SdlAudioEngine::Device {
-    // Decoded effects by file name.
-    std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> effects;
+    struct Effect {
+        std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+        uint64_t lastPlayed = 0;
+    };
+    // Decoded effects by file name, and the bytes they hold.
+    std::unordered_map<std::string, Effect> effects;
+    size_t effectBytes = 0;
+    size_t effectBudget;
+    uint64_t playClock = 0;
     // Names already found missing or undecodable: reported once, never looked for again.
     std::unordered_set<std::string> unplayable;
     // Per mixing channel: the id of the effect started on it last, and that effect's gain.
@@ -65,25 +65,14 @@ struct SdlAudioEngine::Device {
     std::vector<float> channelGains;
     std::unique_ptr<Mix_Music, MusicDeleter> music;
     bool reportedChannelsFull = false;
-    // Effects handed to the decoding thread and not taken from it yet.
-    std::unordered_set<std::string> decodingAhead;
-    std::unique_ptr<BackgroundLoader<Mix_Chunk*>> loader;
 
-    Device() : channelIds(kInitialChannels, 0), channelGains(kInitialChannels, 1.0f) {
+    explicit Device(size_t budget)
+        : effectBudget(budget), channelIds(kInitialChannels, 0),
+          channelGains(kInitialChannels, 1.0f) {
         Mix_AllocateChannels(kInitialChannels);
-        loader = std::make_unique<BackgroundLoader<Mix_Chunk*>>(
-            kEffectDecodingThreads, decodeEffect, Mix_FreeChunk, SDL_TLSCleanup);
-        for (const char* extension : {".mp3", ".wav"})
-            for (const std::string& file : assetNamesEndingWith(extension)) {
-                const std::string path = resolveAssetPath(file);
-                if (!path.empty() && decodingAhead.insert(file).second)
-                    loader->queue(file, path);
-            }
     }
 
     ~Device() {
-        // The thread stops before the device it decodes for closes.
-        loader.reset();
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         music.reset();
@@ -108,42 +97,49 @@ struct SdlAudioEngine::Device {
         return path;
     }
 
-    // The decoded copy of `file` from the decoding thread; null when it was never queued.
-    Mix_Chunk* takeDecodedAhead(const std::string& file, bool& queued) {
-        queued = decodingAhead.erase(file) != 0;
-        return queued ? loader->take(file) : nullptr;
-    }
-
-    // Music is streamed: a copy decoded ahead would only take memory.
-    void forgetDecodedAhead(const std::string& file) {
-        if (decodingAhead.erase(file) && !loader->cancel(file))
-            Mix_FreeChunk(loader->take(file));
-    }
-
     Mix_Chunk* effect(const std::string& file) {
-        if (auto cached = effects.find(file); cached != effects.end())
-            return cached->second.get();
-        bool queued = false;
-        Mix_Chunk* chunk = takeDecodedAhead(file, queued);
-        if (queued) {
-            if (!chunk) {
-                // The decoder's own message stayed on its thread.
-                reportUnplayable(file, "cannot be decoded");
-                return nullptr;
-            }
-            effects.emplace(file, chunk);
-            return chunk;
+        if (auto cached = effects.find(file); cached != effects.end()) {
+            cached->second.lastPlayed = ++playClock;
+            return cached->second.chunk.get();
         }
         std::string path = pathOf(file);
         if (path.empty())
             return nullptr;
-        chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) {
             reportUnplayable(file, Mix_GetError());
             return nullptr;
         }
-        effects.emplace(file, chunk);
+        effects[file] = {std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk), ++playClock};
+        effectBytes += chunk->alen;
+        keepWithinBudget(chunk);
         return chunk;
+    }
+
+    // Whether a channel is playing `chunk` now (freeing it would cut that sound short).
+    bool isPlaying(const Mix_Chunk* chunk) const {
+        for (int channel = 0; channel < int(channelIds.size()); ++channel)
+            if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk)
+                return true;
+        return false;
+    }
+
+    // Frees the effects played longest ago, until the rest fit the budget: never one that is
+    // playing, nor `starting`, which is about to.
+    void keepWithinBudget(const Mix_Chunk* starting) {
+        while (effectBytes > effectBudget) {
+            auto oldest = effects.end();
+            for (auto it = effects.begin(); it != effects.end(); ++it) {
+                const Mix_Chunk* chunk = it->second.chunk.get();
+                if (chunk != starting && !isPlaying(chunk) &&
+                    (oldest == effects.end() || it->second.lastPlayed < oldest->second.lastPlayed))
+                    oldest = it;
+            }
+            if (oldest == effects.end())
+                return;
+            effectBytes -= oldest->second.chunk->alen;
+            effects.erase(oldest);
+        }
     }
 
     // A channel that plays nothing now; more channels when all are busy, up to the cap.
@@ -176,7 +172,7 @@ struct SdlAudioEngine::Device {
     }
 };
 
-SdlAudioEngine::SdlAudioEngine() {
+SdlAudioEngine::SdlAudioEngine(size_t effectBudgetBytes) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log(LogPriority::Warning, kTag, "no audio, sound is off: %s", SDL_GetError());
         return;
@@ -196,13 +192,13 @@ SdlAudioEngine::SdlAudioEngine() {
     // reads as "not paused": a pause in SDL's first millisecond would be lost.
     while (SDL_GetTicks() == 0)
         SDL_Delay(1);
-    device_ = std::make_unique<Device>();
+    device_ = std::make_unique<Device>(effectBudgetBytes);
 }
 
 SdlAudioEngine::~SdlAudioEngine() = default;
 
-size_t SdlAudioEngine::effectsStillDecoding() const {
-    return device_ ? device_->loader->unfinished() : 0;
+size_t SdlAudioEngine::decodedEffectBytes() const {
+    return device_ ? device_->effectBytes : 0;
 }
 
 int SdlAudioEngine::mixingChannels() const {
@@ -213,7 +209,6 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     if (!device_)
         return;
     stopBackgroundMusic();
-    device_->forgetDecodedAhead(file);
     std::string path = device_->pathOf(file);
     if (path.empty())
         return;

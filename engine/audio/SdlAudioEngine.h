@@ -5,12 +5,10 @@
 // - The device is opened at 44.1 kHz, 16-bit stereo. When it cannot be opened (no sound card,
 //   no audio driver) the reason is logged once and the engine stays silent: calls keep their
 //   volumes and hand out ids, and nothing ever plays.
-// - Files are found with resolveAssetPath. Effects are decoded once and kept, decoded, for
-//   the engine's life: from the start, every ".mp3" and ".wav" file of the asset folders is
-//   decoded on a thread of its own, so that no effect is decoded in the frame that plays it
-//   (a play waits only for a decode under way right then, and decodes itself a file the
-//   thread has not reached). Music is streamed from its file; a file played as music is
-//   taken off that thread's list, or its decoded copy freed.
+// - Files are found with resolveAssetPath. An effect is decoded the first time it plays and
+//   kept, decoded, for the plays after it, within a budget: once the decoded effects hold
+//   more, those played longest ago are freed (never one that is playing) and decoded again
+//   if they play again. Music is streamed from its file.
 // - A file that is missing or cannot be decoded is logged once, by name, and plays nothing.
 // - Effects mix on 32 channels to begin with. When every channel is busy the engine allocates
 //   twice as many, up to 256; past that, the new effect is dropped (logged once) and its id
@@ -23,6 +21,7 @@
 
 #include "engine/audio/AudioEngine.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace engine {
@@ -32,8 +31,12 @@ public:
     static constexpr int kFrequency = 44100;
     static constexpr int kInitialChannels = 32;
     static constexpr int kMaxChannels = 256;
+    // Decoded effects kept: a view's own sounds, the taps and the praise voices, about 23 s
+    // of sound. Decoding takes about half a millisecond per second of sound, so one decoded
+    // again costs a frame little; keeping every effect decoded from the start held 16 MB.
+    static constexpr size_t kEffectBudgetBytes = size_t(4) << 20;
 
-    SdlAudioEngine();
+    explicit SdlAudioEngine(size_t effectBudgetBytes = kEffectBudgetBytes);
     ~SdlAudioEngine() override;
     SdlAudioEngine(const SdlAudioEngine&) = delete;
     SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
@@ -42,8 +45,8 @@ public:
     bool hasDevice() const { return device_ != nullptr; }
     // Mixing channels allocated now (0 without a device).
     int mixingChannels() const;
-    // Effects decoded ahead still to be decoded (0 without a device).
-    size_t effectsStillDecoding() const;
+    // Bytes of the decoded effects kept now (0 without a device).
+    size_t decodedEffectBytes() const;
 
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void stopBackgroundMusic() override;

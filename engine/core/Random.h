@@ -11,7 +11,8 @@ namespace engine {
 
 void seedRandom(uint32_t seed);
 
-// Uniform integer in [min, max], both inclusive. max < min gives min.
+// Uniform integer in [min, max], both inclusive. max < min gives min. A seed gives the same
+// draws on every platform and standard library.
 int random(int min, int max);
 
 } // namespace engine

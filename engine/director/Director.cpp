@@ -74,6 +74,15 @@ TransitionView Director::transitionView() const {
             progress < 1.0 ? progress : 1.0};
 }
 
+std::vector<const Scene*> Director::liveScenes() const {
+    std::vector<const Scene*> scenes;
+    for (const Ref<Scene>& scene : m_stack)
+        scenes.push_back(scene.get());
+    if (m_transition.outgoing)
+        scenes.push_back(m_transition.outgoing.get());
+    return scenes;
+}
+
 void Director::applyChanges() {
     // Most frames change nothing: no queue is made for them.
     if (m_changes.empty())

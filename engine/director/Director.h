@@ -74,6 +74,9 @@ public:
     size_t sceneStackSize() const { return m_stack.size(); }
     bool isInTransition() const { return m_transition.incoming != nullptr; }
     TransitionView transitionView() const;
+    // Every scene alive: the stack from the bottom (covered scenes first, the running one
+    // last) and, during a transition, the outgoing scene.
+    std::vector<const Scene*> liveScenes() const;
 
     // --- frames --------------------------------------------------------------------------
     // One logic step of dt seconds: pending scene changes, then actions, updates and timers,

@@ -58,16 +58,42 @@ std::optional<Size> pngHeaderSize(const std::string& path) {
     return Size(float(width), float(height));
 }
 
-// Decoding and conversion both run on the calling thread, main or not.
-SDL_Surface* decodeFile(const std::string& path) {
-    return Bitmap::toRgbaSurface(IMG_Load(path.c_str()));
+// A picture of one colour over a large area (the dimmed backdrop behind a popup, megabytes
+// of one pixel) is kept as that pixel: stretched over the picture's size when drawn, it looks
+// the same. Small pictures are left as they are: they hold little, and what measures them
+// by their pixels sees them whole.
+constexpr size_t kSmallestOneColourBytes = 64 * 1024;
+
+SDL_Surface* shrinkIfOneColour(SDL_Surface* surface) {
+    if (!surface || size_t(surface->w) * size_t(surface->h) * 4 < kSmallestOneColourBytes)
+        return surface;
+    const auto* pixels = static_cast<const uint32_t*>(surface->pixels);
+    const uint32_t first = pixels[0];
+    if (!std::all_of(pixels, pixels + size_t(surface->w) * size_t(surface->h),
+                     [first](uint32_t pixel) { return pixel == first; }))
+        return surface;
+    SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!pixel)
+        return surface;
+    *static_cast<uint32_t*>(pixel->pixels) = first;
+    SDL_FreeSurface(surface);
+    return pixel;
+}
+
+// Decoding and conversion both run on the calling thread, main or not. A picture is shrunk
+// only when its size is known from its header, since its pixels no longer tell it.
+SDL_Surface* decodeFile(const std::string& path, bool sizeKnown) {
+    SDL_Surface* surface = Bitmap::toRgbaSurface(IMG_Load(path.c_str()));
+    return sizeKnown ? shrinkIfOneColour(surface) : surface;
 }
 
 } // namespace
 
 TextureCache::TextureCache(size_t budgetBytes)
     : m_budget(budgetBytes),
-      m_loader(kDecodingThreads, decodeFile, SDL_FreeSurface, SDL_TLSCleanup) {}
+      m_loader(
+          kDecodingThreads, [](const std::string& path) { return decodeFile(path, true); },
+          SDL_FreeSurface, SDL_TLSCleanup) {}
 
 TextureCache::~TextureCache() = default;
 
@@ -144,7 +170,7 @@ Bitmap* TextureCache::image(const std::string& name) {
 
 TextureCache::Entry* TextureCache::decodeNow(const std::string& name, const std::string& path) {
     Entry& entry = m_entries[name];
-    return keep(name, entry, decodeFile(path)) ? &m_entries[name] : nullptr;
+    return keep(name, entry, decodeFile(path, entry.size.has_value())) ? &m_entries[name] : nullptr;
 }
 
 bool TextureCache::keep(const std::string& name, Entry& entry, SDL_Surface* surface) {
@@ -153,7 +179,8 @@ bool TextureCache::keep(const std::string& name, Entry& entry, SDL_Surface* surf
         markFailed(name, "cannot be decoded");
         return false;
     }
-    entry.size = Size(float(bitmap->width()), float(bitmap->height()));
+    if (!entry.size)
+        entry.size = Size(float(bitmap->width()), float(bitmap->height()));
     entry.lastUse = ++m_useClock;
     m_bytesHeld += bitmap->byteSize();
     entry.bitmap = std::move(bitmap);

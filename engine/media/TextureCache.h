@@ -17,11 +17,13 @@
 // header cannot be read is decoded at once to learn its size, as before; a picture whose
 // header reads but whose body does not keeps its size and draws nothing.
 //
-// Memory: once the renderer has uploaded a picture, the pixels in memory are released and
-// only its device copy remains (on a machine without a GPU that is memory too). Decoded
-// pictures are kept across scene changes, so a screen visited again draws
-// at once, but only within a budget. After a scene change the platform calls trim() with the
-// scenes on the director's stack: pictures they do not name are dropped, least recently
+// Memory: a large picture of one colour is kept as a single pixel (its size stays the file's;
+// stretched over it, the pixel draws the same picture). Once the renderer has uploaded a
+// picture, the pixels in memory are released and only its device copy remains (on a machine
+// without a GPU that is memory too). Decoded pictures are kept across scene changes, so a
+// screen visited again draws at once, but only within a budget. Whenever the scenes alive
+// change (a scene shown, a transition begun or ended, a scene pushed or popped) the platform
+// calls trim() with all of them: pictures none of them names are dropped, least recently
 // drawn first, until the kept pixels fit the budget again. Pictures a live scene names are
 // never dropped, so a scene larger than the budget still draws whole.
 

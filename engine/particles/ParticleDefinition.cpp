@@ -1,10 +1,10 @@
 #include "engine/particles/ParticleDefinition.h"
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -31,9 +31,8 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
-// The number a value element holds, or nothing when it holds none we can use. from_chars is
-// used rather than strtod because it ignores the locale: a desktop set to a language with a
-// decimal comma must read "1.5" the same way.
+// The number a value element holds, or nothing when it holds none we can use. A desktop set to
+// a language with a decimal comma reads "1.5" the same way (readDecimal ignores the locale).
 std::optional<double> numberIn(const pugi::xml_node& value) {
     std::string_view type = value.name();
     if (type == "true")
@@ -45,12 +44,9 @@ std::optional<double> numberIn(const pugi::xml_node& value) {
     std::string_view text = trimmed(value.text().get());
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    double number = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
+    const std::optional<double> number = readDecimal(text);
     // Stored as float: a value beyond float range would become infinite.
-    if (!std::isfinite(static_cast<float>(number)))
+    if (!number || !std::isfinite(static_cast<float>(*number)))
         return std::nullopt;
     return number;
 }

@@ -1,8 +1,9 @@
 #include "engine/platform/Options.h"
 
+#include "engine/core/DecimalText.h"
+
 #include <SDL.h>
 #include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -23,9 +24,10 @@ std::string defaultAssetFolder() {
 namespace {
 
 bool parseNumber(const std::string& text, double& value) {
-    const char* end = text.data() + text.size();
-    auto [at, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && at == end && std::isfinite(value);
+    const std::optional<double> number = readDecimal(text);
+    if (number)
+        value = *number;
+    return number.has_value();
 }
 
 bool parseSeed(const std::string& text, uint32_t& value) {

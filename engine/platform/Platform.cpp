@@ -22,6 +22,9 @@ constexpr double kUploadMillisecondsPerFrame = 6;
 // The longest the last frame stays on screen while a new one's pictures are decoded and
 // uploaded (half a second): past it the frame is drawn, waiting for what is missing.
 constexpr int kMostFramesHeld = 30;
+// A frame longer than two refreshes at 60 Hz is a hitch anybody sees: each one is logged with
+// where its time went, so that it can be found again.
+constexpr double kSlowFrameMs = 2000.0 / 60.0;
 
 double elapsedMs(Uint64 since) {
     return double(SDL_GetPerformanceCounter() - since) * 1000 /
@@ -231,10 +234,18 @@ void Platform::run() {
             m_frameTimes.record(elapsedMs(now), std::exchange(m_changedSinceFrame, false));
             continue;
         }
+        const double readyMs = elapsedMs(now);
         m_renderer->drawFrame(director);
+        const double drawnMs = elapsedMs(now);
         m_renderer->present();
         // The frame's work: its logic steps, the drawing and the presentation.
-        m_frameTimes.record(elapsedMs(now), std::exchange(m_changedSinceFrame, false));
+        const double frameMs = elapsedMs(now);
+        if (frameMs > kSlowFrameMs)
+            log(LogPriority::Info, "platform",
+                "slow frame: %.1f ms at %.2f s of game time (logic and uploads %.1f ms, drawing "
+                "%.1f ms, presenting %.1f ms)",
+                frameMs, director.gameTime(), readyMs, drawnMs - readyMs, frameMs - drawnMs);
+        m_frameTimes.record(frameMs, std::exchange(m_changedSinceFrame, false));
     }
     takeDueScreenshots();
     log(LogPriority::Info, "platform", "%s", m_frameTimes.report().c_str());
@@ -274,14 +285,21 @@ bool Platform::trimAfterSceneChange() {
     const size_t stackSize = director.sceneStackSize();
     const bool changed =
         shown != m_lastScene || inTransition != m_wasInTransition || stackSize != m_lastStackSize;
-    if (shown != m_lastScene || (m_wasInTransition && !inTransition))
-        m_trimPending = true;
     m_lastScene = shown;
     m_wasInTransition = inTransition;
     m_lastStackSize = stackSize;
-    if (m_trimPending && m_textures && !inTransition && stackSize <= 1) {
-        m_textures->trim({shown});
-        m_trimPending = false;
+    // At the start of a change too, not only at its end: what the scenes left behind hold
+    // beyond the budget goes before the new scene's pictures come, rather than on top of them.
+    if (changed && m_textures) {
+        const std::vector<const Scene*> live = director.liveScenes();
+        m_textures->trim({live.begin(), live.end()});
+#ifdef __GLIBC__
+        // A scene change frees thousands of small blocks (the old scene's nodes, the graphics
+        // driver's shader compiles), whose pages glibc keeps for the process unless asked to
+        // hand back the free ones: the process would hold its busiest moment's heap for
+        // good. Under half a millisecond.
+        malloc_trim(0);
+#endif
     }
     return changed;
 }

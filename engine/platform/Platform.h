@@ -10,9 +10,9 @@
 // no steps and no frames while the window is in the background. Headless: one logic step
 // per loop iteration, back to back, and frames drawn only for screenshots.
 //
-// Images: the texture cache keeps decoded pictures within its budget; after a scene change,
-// once the director shows a single scene (no transition, nothing covered by a pushed scene),
-// it is trimmed back to its budget, keeping every image that scene names. When frames are
+// Images: the texture cache keeps decoded pictures within its budget; whenever the scenes
+// alive change (a scene shown, a transition begun or ended, a push, a pop) it is trimmed back
+// to its budget, keeping every image a live scene names. When frames are
 // drawn the cache decodes ahead on its own threads, so a new scene's pictures are decoded
 // while the transition to it still shows the old one; in a window, after a scene change the
 // frames wait (the last one stays on screen, up to half a second) until what the next frame
@@ -23,7 +23,8 @@
 // NullRenderer stands in and no graphics context is made at all.
 //
 // Frame times: every frame's main-thread work is recorded (FrameTimes) and summed up in one
-// log line when run() ends.
+// log line when run() ends; in a window, each frame over two refreshes (33 ms) is also logged
+// as it happens, with its game time and how long its logic, drawing and presentation took.
 
 #include "engine/media/TextureCache.h"
 #include "engine/platform/FrameTimes.h"
@@ -81,8 +82,8 @@ private:
     // decoded or uploaded (for a while at most), so the last frame stays on screen instead of
     // the main thread waiting for them.
     bool readyToDraw();
-    // Trims the texture cache after a scene change; true when the shown scene, the
-    // transition or the scene stack changed in this step.
+    // Trims the texture cache to the scenes alive when they changed; true when the shown
+    // scene, the transition or the scene stack changed in this step.
     bool trimAfterSceneChange();
     void handleWindowEvent(const SDL_WindowEvent& event);
     bool reachedTimeLimit() const;
@@ -106,7 +107,6 @@ private:
     const Scene* m_lastScene = nullptr;
     bool m_wasInTransition = false;
     size_t m_lastStackSize = 0;
-    bool m_trimPending = false;
     bool m_changedSinceFrame = false; // a scene change in the steps of the frame under way
     bool m_preparing = false;         // a frame after a scene change is being got ready
     int m_heldFrames = 0;             // frames not drawn while it is

@@ -33,7 +33,10 @@ public:
              (bridge->subView() == 5 && hammerDivider(hands, *bridge)) ||
              (bridge->subView() == 6 && layBeam(hands, *bridge)) ||
              (bridge->subView() == 7 && rub(hands, bridge->deckTool(), bridge->deckPlaster())) ||
-             (bridge->subView() == 9 && paintLine(hands, *bridge)))) {
+             (bridge->subView() == 9 && paintLine(hands, *bridge)) ||
+             (bridge->subView() == 10 && fitPost(hands, *bridge)) ||
+             (bridge->subView() == 11 && placeLoad(hands, *bridge)) ||
+             (bridge->subView() == 12 && openGate(hands, *bridge)))) {
             m_tookAStep = true;
             return;
         }
@@ -144,6 +147,47 @@ private:
             return false;
         m_seen += ", painting stroke " + std::to_string(bridge.stepCount() + 1);
         hands.tap(screenPointOf(tool));
+        hands.wait(kGlanceSteps);
+        return true;
+    }
+    // The railing posts: the post the drag hint starts on goes into the socket of its number,
+    // or the first free one.
+    bool fitPost(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* due = bridge.duePost();
+        if (!due || due->opacity() != Bridge::kUsable || bridge.dragHeld())
+            return false;
+        for (int k = 1; k <= 16; ++k)
+            if (bridge.post(k) == due) {
+                const engine::Sprite* slot = bridge.postSlot(k);
+                for (int free = 1; slot->opacity() == Bridge::kUsable && free <= 16; ++free)
+                    slot = bridge.postSlot(free);
+                m_seen += ", post " + std::to_string(k) + " into its socket";
+                dragTo(hands, due, screenPointOf(slot));
+                return true;
+            }
+        return false;
+    }
+    // The lights and trees: once the hand shows on the truck, its next item is dragged from
+    // the load deck to the first free spot of the trip.
+    bool placeLoad(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* deck = bridge.stepPart();
+        if (!deck || deck->opacity() != Bridge::kUsable || !bridge.vehicleHand()->isVisible())
+            return false;
+        for (const engine::Sprite* spot : bridge.tripSpots(bridge.load()))
+            if (spot->opacity() != Bridge::kUsable) {
+                m_seen += ", item " + std::to_string(bridge.loadIndex()) + " to its spot";
+                dragTo(hands, deck, screenPointOf(spot));
+                return true;
+            }
+        return false;
+    }
+    // The water gate: once the sand is gone, the hand shows on the lever and it is tapped.
+    bool openGate(Hands& hands, const Bridge& bridge) {
+        const engine::Sprite* lever = bridge.gateLever();
+        if (lever->opacity() != Bridge::kUsable || !bridge.vehicleHand()->isVisible())
+            return false;
+        m_seen += ", opened the water gate";
+        hands.tap(screenPointOf(lever));
         hands.wait(kGlanceSteps);
         return true;
     }

@@ -35,9 +35,7 @@ int runningView(int category) {
 }
 
 bool isViewInBuild(int category, int view) {
-    if (view < 1 || view > viewCount(category) || !isScreenInBuild(activityScreen(category)))
-        return false;
-    return category != 3 || BridgeBuild_View3::isSubViewBuilt(view);
+    return view >= 1 && view <= viewCount(category) && isScreenInBuild(activityScreen(category));
 }
 
 std::string runningScreenName() {

@@ -38,8 +38,8 @@ template <class T> T* findInRunningScene() {
 // category's view variable while its activity is the running scene, else 0.
 int runningView(int category);
 
-// Whether this build has view `view` of `category`: its activity is in the game and, for the
-// bridge, the sub-view has its row (the bridge's sub-views come in a few at a time).
+// Whether this build has view `view` of `category`: the category has that view and its
+// activity is in the game.
 bool isViewInBuild(int category, int view);
 
 // A short name of the screen the running scene shows ("main screen", "jigsaw", ...), for

@@ -55,14 +55,7 @@ const BridgeBuild_View3::SubViewRow* BridgeBuild_View3::subViewRow(int view) {
     return &kSubViewRows[static_cast<size_t>(view - 1)];
 }
 
-bool BridgeBuild_View3::isSubViewBuilt(int view) {
-    const SubViewRow* row = subViewRow(view);
-    return row && row->create;
-}
-
 Ref<Scene> BridgeBuild_View3::createScene() {
-    if (BridgeSubView >= 1 && BridgeSubView <= kSubViews && !isSubViewBuilt(BridgeSubView))
-        return nullptr;
     return Scene::createWith(create());
 }
 
@@ -81,7 +74,7 @@ BridgeBuild_View3::BridgeBuild_View3() : m_subView(BridgeSubView) {
     m_vehicles = vehicles;
     TruckCL1 = m_vehicles;
 
-    if (const SubViewRow* row = subViewRow(m_subView); row && row->create)
+    if (const SubViewRow* row = subViewRow(m_subView))
         (this->*row->create)();
 
     buildControls();
@@ -147,7 +140,11 @@ void BridgeBuild_View3::buildControls() {
     m_siteHand->runAction(pulseForever());
     m_siteHand->setVisible(false);
 
-    Sprite* moving = createSprite(m_worldLayer, "Hand_Indication.png", {}, 1, 1, 10);
+    // Sub-view 10's drags happen on the posts' board over the site: its drag hint is drawn
+    // over the board, in the board's points.
+    Sprite* moving = m_subView == 10
+                         ? createSprite(this, "Hand_Indication.png", {}, 1, 1, kOverTheBoard)
+                         : createSprite(m_worldLayer, "Hand_Indication.png", {}, 1, 1, 10);
     moving->setVisible(false);
     if (m_subView != 10)
         moving->setGlobalZOrder(12);
@@ -212,7 +209,7 @@ bool BridgeBuild_View3::pickDrag(int finger) {
         Sprite* carried = drag.proxy ? drag.proxy : picked;
         tapSound();
         if (drag.proxy)
-            carried->setPosition(sitePoint() + drag.carryOffset);
+            carried->setPosition(dragPoint(drag) + drag.carryOffset);
         carried->setTag(kDragging);
         m_dragStart = carried->position();
         m_heldDrag = HeldDrag{&drag, carried, finger};
@@ -226,7 +223,7 @@ bool BridgeBuild_View3::pickDrag(int finger) {
 void BridgeBuild_View3::moveDrag() {
     const DragRow& drag = *m_heldDrag->row;
     Sprite* carried = m_heldDrag->carried;
-    const Vec2 at = sitePoint();
+    const Vec2 at = dragPoint(drag);
     carried->setPosition(at + drag.carryOffset);
     if (drag.probeOffset)
         m_touchProbe->setPosition(at + *drag.probeOffset);
@@ -293,6 +290,10 @@ Vec2 BridgeBuild_View3::sitePoint() const {
     return m_worldLayer->convertToNodeSpace(convertToWorldSpace(m_touchLocation));
 }
 
+Vec2 BridgeBuild_View3::dragPoint(const DragRow& drag) const {
+    return drag.overTheSite ? m_touchLocation : sitePoint();
+}
+
 bool BridgeBuild_View3::tapped(const Sprite* part) const {
     return part && part->opacity() == kUsable &&
            hitInParent(part, convertToWorldSpace(m_touchLocation));
@@ -312,7 +313,7 @@ bool BridgeBuild_View3::takeTapOn(Sprite* part) {
 void BridgeBuild_View3::TruckEnter() {
     const Entrance* plan = entrance(m_subView, m_bridgeSide);
     const SubViewRow* row = subViewRow(m_subView);
-    if (!plan || !row || !row->create)
+    if (!plan || !row)
         return;
     audio().playEffect("TruckStartSound.mp3", true);
     if (row->entering)
@@ -325,8 +326,9 @@ void BridgeBuild_View3::TruckEnter() {
         Layer* holder = entry.vehicle ? m_vehicles->holder(entry.vehicle) : nullptr;
         if (!holder)
             continue;
+        // Only the direction changes: a vehicle built smaller keeps its height.
         if (entry.scaleX != 0)
-            holder->setScale(entry.scaleX, 1);
+            holder->setScaleX(entry.scaleX);
         if (entry.startAt)
             holder->setPosition(*entry.startAt);
         if (entry.animatedPart)

@@ -54,14 +54,15 @@ public:
     static constexpr int kDriveTag = 3101;
     // worldLayer's place when the whole river shows.
     static constexpr engine::Vec2 kWorldHome{-650, 0};
+    // Sub-view 10: the local z-order of the posts' board on the scene layer, and of its drag
+    // hint over it.
+    static constexpr int kBoard = 10;
+    static constexpr int kOverTheBoard = 11;
 
-    // A scene holding one BridgeBuild_View3 for BridgeSubView; null while that sub-view (1 to
-    // 12) is not part of this build yet, so the menus keep the child on the sub-views that
-    // can be played. Any other number gives the frame alone.
+    // A scene holding one BridgeBuild_View3 for BridgeSubView; a number outside 1 to 12 gives
+    // the frame alone.
     static engine::Ref<engine::Scene> createScene();
     static engine::Ref<BridgeBuild_View3> create();
-    // Whether a sub-view can be played in this build: its row has a creation branch.
-    static bool isSubViewBuilt(int view);
 
     // How a sub-view's vehicles come onto the site when TruckEnter runs, per bank. A vehicle
     // entry names the vehicle (0: no entry), the part its own animation runs on, the parts
@@ -97,8 +98,8 @@ public:
     static int jigsawVehicle(int view, int side);
 
     // Drives the sub-view's vehicle onto the site (its entrance above, "TruckStartSound.mp3"
-    // looping) and runs the sub-view's arrival step when it is there. Does nothing in a
-    // sub-view without a row.
+    // looping) and runs the sub-view's arrival step when it is there. Does nothing outside
+    // sub-views 1 to 12.
     void TruckEnter();
     // Set WhichTruck by the table of mini-game vehicles and push the mini-game over the site.
     void JigsawOpen();
@@ -108,7 +109,8 @@ public:
     void ShowRoundIndication(int n, engine::Vec2 at);
     // All eleven marks are parked and hidden.
     void HideRoundIndication();
-    // The looping drag hint of movingHand from `from` to `to` (site points).
+    // The looping drag hint of movingHand from `from` to `to`: site points, or in sub-view 10
+    // points of the scene layer, where the posts' board is.
     void CallIndication(engine::Vec2 from, engine::Vec2 to);
     void HideIndication();
     // Not final: a sparkle at `at` (site point) with one of the twelve praise voices. Final:
@@ -150,7 +152,8 @@ public:
     // sub-view 1 the hammer's cab while it is usable, else the grass carrier's bed; in 2 and 3
     // the machine's cab or drum; in 4 the tipper's body; in 5 the crane truck; in 6 the tipper
     // (bridgeSide 1) or the mixer (2) that waits for its tap; in 7 and 8 the tipper's body; in
-    // 9 the roller's cab; null in others.
+    // 9 the roller's cab; in 10 the crane truck; in 11 the delivery truck's load deck; in 12
+    // the digger's cab; null in others.
     engine::Sprite* stepPart() const;
 
     // Sub-view 4: the pillar of bank s (1 or 2) and the plastering float that raises it.
@@ -183,6 +186,53 @@ public:
     engine::Sprite* lineTool() const { return m_lineTool; }
     // Whether a finger is dragging something over the site now.
     bool dragHeld() const { return m_heldDrag.has_value(); }
+
+    // Sub-view 10: the posts' board over the site (on the scene layer, in its points): its
+    // veil, the board, the railing picture, slot k (1 to 16) where a post goes and post k
+    // the child drags; the post the drag hint starts on now (null once all are in); the road
+    // divider of bank s (1 or 2) and the one on the crane's hook. From sub-view 10 on, the
+    // railing along both kerbs of the site's bridge (shown once the posts are in).
+    engine::Sprite* postShade() const { return m_postShade; }
+    engine::Sprite* postPopup() const { return m_postPopup; }
+    engine::Sprite* postSlot(int k) const { return m_postSlots[static_cast<size_t>(k - 1)]; }
+    engine::Sprite* post(int k) const { return m_posts[static_cast<size_t>(k - 1)]; }
+    engine::Sprite* duePost() const;
+    engine::Sprite* roadDivider(int side) const {
+        return m_roadDividers[static_cast<size_t>(side - 1)];
+    }
+    engine::Sprite* carriedRoadDivider() const { return m_carriedRoadDivider; }
+    engine::Sprite* railing() const { return m_railing; }
+
+    // Sub-view 11: the delivery truck brings what stands along the road in five trips: the
+    // street lights of the left bank, its trees, the lights and trees of the right bank, and
+    // the two roadside trees. Each kind has its spots on the site (lights 1 and 2 on the left
+    // bank, 3 and 4 on the right; trees 1 to 3 left, 4 to 6 right; roadside trees 1 and 2),
+    // its items on the truck's load deck and the one under the finger.
+    enum class Load { Lights, Trees, RoadsideTrees };
+    // What the truck carries on this trip.
+    Load load() const;
+    // Spot k (from 1) and the item k (from 1) on the truck, of a kind.
+    engine::Sprite* spot(Load kind, int k) const;
+    engine::Sprite* truckItem(Load kind, int k) const;
+    // The number of the next item on the truck (from 1).
+    int loadIndex() const { return m_loadIndex; }
+    // The spots of a kind that this trip fills: the bank's lights or trees, or both roadside
+    // trees.
+    std::span<engine::Sprite* const> tripSpots(Load kind) const;
+
+    // Sub-view 12, below the bridge (seen once the site has moved up by a screen): river bed k
+    // (1 dry, 2 under water), waterfall k (1 to 4) from the gate in the dam wall,
+    // the sand heap the digger scoops, the sand it loads onto the truck, the gate's lever and
+    // the water the open gate lets through; the scoops done (0 to 2). The river, which flows
+    // once the gate is open.
+    engine::Sprite* riverBed(int k) const { return m_riverBed[static_cast<size_t>(k - 1)]; }
+    engine::Sprite* waterfall(int k) const { return m_waterfalls[static_cast<size_t>(k - 1)]; }
+    engine::Sprite* sandHeap() const { return m_sandHeap; }
+    engine::Sprite* sandLoad() const { return m_sandLoad; }
+    engine::Sprite* gateLever() const { return m_gateLever; }
+    engine::ParticleSystem* waterParticle() const { return m_waterParticle; }
+    int scoops() const { return m_scoops; }
+    engine::Sprite* riverSprite() const { return m_riverSprite; }
 
     // Sub-view 1, clearing the site. Litter item n (1 to 11), the rock k (1 or 2) once cracked,
     // the grass target k (1 to 3, the second the middle one) of bank 1 (left) or 2 (right).
@@ -237,6 +287,9 @@ private:
         engine::Sprite* proxy = nullptr;
         engine::Vec2 carryOffset{};
         std::optional<engine::Vec2> probeOffset = std::nullopt;
+        // The thing lies on the scene layer over the site (the posts' board), and is carried
+        // in the scene layer's points rather than the site's.
+        bool overTheSite = false;
         std::function<void(engine::Sprite*)> picked = {};
         std::function<engine::Sprite*(engine::Sprite*)> target = {};
         std::function<void(engine::Sprite*)> reached = {};
@@ -272,6 +325,9 @@ private:
     bool rubOnce(engine::Sprite* growing);
     // The site point of the last touch: the touch in worldLayer's space.
     engine::Vec2 sitePoint() const;
+    // Where a drag carries its thing now: the site point, or the touch in the scene layer's
+    // points for a thing over the site.
+    engine::Vec2 dragPoint(const DragRow& drag) const;
     // The tap test of a vehicle part: the last touch lies on it and it is usable.
     bool tapped(const engine::Sprite* part) const;
     // The tap step on a vehicle part: when tapped, the vehicle's hand hides, the part is used
@@ -372,6 +428,51 @@ private:
     void paintStroke();
     // The line tool waits where it stands for the next stroke, with the hand on it.
     void lineToolWaits();
+    // The road as sub-view 9 left it, on the finished piers: its surface and its lines; the
+    // piers and the road drawn at `globalZ`.
+    void addFinishedRoad(int globalZ);
+    // The railing along both kerbs, at `opacity`; and the two road dividers, shown or hidden.
+    void addRailing(uint8_t opacity);
+    void addRoadDividers(bool shown);
+    // Sub-view 10: the child fits the sixteen railing posts on the board, then the crane sets
+    // the two road dividers on the road.
+    void createSubView10();
+    void enteringSubView10();
+    void arrivedSubView10();
+    void beganSubView10();
+    void addPostBoard();
+    // The drag hint from the due post to its socket, over the board.
+    void showPostHint();
+    void postFitted(engine::Sprite* slot);
+    void showFreeSlots(bool shown);
+    void postsFitted();
+    void roadDividerSet();
+    // Sub-view 11: lights and trees from the delivery truck, each placed by the child.
+    void createSubView11();
+    // The lights and trees of both banks and the roadside trees at their spots: finished, as
+    // sub-view 11 leaves them, or hidden spots that wait for them.
+    void addRoadsideThings(bool finished);
+    void enteringSubView11();
+    void arrivedSubView11();
+    void showFreeSpots(Load kind, bool shown);
+    std::span<engine::Sprite* const> spotsOf(Load kind) const;
+    std::span<engine::Sprite* const> truckItemsOf(Load kind) const;
+    // The item under the finger, of a kind.
+    engine::Sprite* draggedItem(Load kind) const;
+    void itemPlaced(Load kind, engine::Sprite* at);
+    // The truck is empty: it drives off, out of the window, and comes back with the next load,
+    // or the sub-view ends.
+    void tripDone(Load kind);
+    // Sub-view 12: the digger clears the sand below the bridge in two scoops onto the truck,
+    // the child opens the water gate and both vehicles drive home over the bridge.
+    void createSubView12();
+    void arrivedSubView12();
+    void beganSubView12();
+    void addRiverBed();
+    void scoop();
+    void sandCleared();
+    void gateOpened();
+    void driveHome();
 
     int m_subView = 0;
     int m_bridgeSide = 1;
@@ -437,6 +538,37 @@ private:
     engine::Sprite* m_rccRoad = nullptr;
     engine::ProgressBar* m_lineBar = nullptr;
     engine::Sprite* m_lineTool = nullptr;
+
+    engine::Sprite* m_postShade = nullptr;
+    engine::Sprite* m_postPopup = nullptr;
+    engine::Sprite* m_postPicture = nullptr;
+    std::array<engine::Sprite*, 16> m_postSlots{};
+    std::array<engine::Sprite*, 16> m_posts{};
+    std::array<engine::Sprite*, 2> m_roadDividers{};
+    engine::Sprite* m_carriedRoadDivider = nullptr;
+    engine::Sprite* m_railing = nullptr;
+
+    std::array<engine::Sprite*, 4> m_lightSpots{};
+    std::array<engine::Sprite*, 6> m_treeSpots{};
+    std::array<engine::Sprite*, 2> m_sideTreeSpots{};
+    std::array<engine::Sprite*, 2> m_truckLights{};
+    std::array<engine::Sprite*, 3> m_truckTrees{};
+    std::array<engine::Sprite*, 2> m_truckSideTrees{};
+    engine::Sprite* m_dragLight = nullptr;
+    engine::Sprite* m_dragTree = nullptr;
+    engine::Sprite* m_dragSideTree = nullptr;
+    int m_loadIndex = 1;
+    bool m_carryingTrees = false;
+    bool m_sideTreeTrip = false;
+    bool m_rightBankSpots = false;
+
+    std::array<engine::Sprite*, 2> m_riverBed{};
+    std::array<engine::Sprite*, 4> m_waterfalls{};
+    engine::Sprite* m_sandHeap = nullptr;
+    engine::Sprite* m_sandLoad = nullptr;
+    engine::Sprite* m_gateLever = nullptr;
+    engine::ParticleSystem* m_waterParticle = nullptr;
+    int m_scoops = 0;
 
     std::vector<DragRow> m_drags;
     std::optional<HeldDrag> m_heldDrag;

@@ -2,6 +2,7 @@
 
 // Small helpers the bridge's sub-views share for the tools the child drags over the site.
 
+#include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/common/Feedback.h"
 
@@ -25,6 +26,16 @@ inline void pulseTool(engine::Sprite* tool, float scale = 1.1f) {
     engine::Ref<engine::Action> pulse = pulseForever(scale);
     pulse->setTag(kPulseTag);
     tool->runAction(pulse);
+}
+
+// A spot that waits for its thing pulses forever between two greys, half a second each; the
+// pulse stops alone by its tag once the thing is there.
+inline void greyPulseForever(engine::Sprite* spot, uint8_t darker, uint8_t lighter) {
+    engine::Ref<engine::Action> pulse = engine::RepeatForever::create(
+        engine::Sequence::create({engine::TintTo::create(0.5, {darker, darker, darker}),
+                                  engine::TintTo::create(0.5, {lighter, lighter, lighter})}));
+    pulse->setTag(kPulseTag);
+    spot->runAction(pulse);
 }
 
 } // namespace bridge_site

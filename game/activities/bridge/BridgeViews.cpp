@@ -20,7 +20,9 @@ const std::array<Bridge::SubViewRow, Bridge::kSubViews> Bridge::kSubViewRows = {
     /* 7 */ {&Bridge::createSubView7, &Bridge::arrivedSubView7, nullptr,                   &Bridge::beganSubView7},
     /* 8 */ {&Bridge::createSubView8, &Bridge::arrivedSubView8, nullptr,                   &Bridge::beganSubView8},
     /* 9 */ {&Bridge::createSubView9, &Bridge::arrivedSubView9, nullptr,                   &Bridge::beganSubView9},
-    /* 10 to 12: not part of this build yet */
+    /* 10 */ {&Bridge::createSubView10, &Bridge::arrivedSubView10, &Bridge::enteringSubView10, &Bridge::beganSubView10},
+    /* 11 */ {&Bridge::createSubView11, &Bridge::arrivedSubView11, &Bridge::enteringSubView11, nullptr},
+    /* 12 */ {&Bridge::createSubView12, &Bridge::arrivedSubView12, nullptr,                   &Bridge::beganSubView12},
 }};
 
 namespace {
@@ -61,7 +63,7 @@ const std::array<std::array<Bridge::Entrance, 2>, Bridge::kSubViews> kEntrances 
     /* 10: the crane with a road divider */
     {{{.vehicles = {{{.vehicle = 11, .animatedPart = 7, .goal = Goal::Target1, .holderSeconds = 6}}}},
       {.vehicles = {{{.vehicle = 11, .animatedPart = 7, .goal = Goal::Target1, .holderSeconds = 6}}}}}},
-    /* 11: the tipper from the left, then from the right */
+    /* 11: the delivery truck from the left, then from the right */
     {{{.vehicles = {{{.vehicle = 9, .firstWheel = 3, .lastWheel = 5, .wheelDegrees = -360, .wheelPeriod = 1, .scaleX = -0.78f,
                       .startAt = engine::Vec2{-1200, 156}, .goal = Goal::SideTarget, .holderSeconds = 6}}}},
       {.vehicles = {{{.vehicle = 9, .firstWheel = 3, .lastWheel = 5, .wheelDegrees = 360, .wheelPeriod = 1, .scaleX = 0.78f,

@@ -77,6 +77,12 @@ Sprite* BridgeBuild_View3::stepPart() const {
         return part(m_bridgeSide == 1 ? 9 : 10, 1);
     if (m_subView == 9)
         return part(13, 1);
+    if (m_subView == 10)
+        return part(11, 1);
+    if (m_subView == 11)
+        return part(9, 1);
+    if (m_subView == 12)
+        return part(4, 1);
     return nullptr;
 }
 
@@ -281,10 +287,7 @@ void BridgeBuild_View3::createSubView1() {
                                           kGrassTargets[bank][k], 0.4f, 0.4f, 3);
             target->setOpacity(kRetired);
             target->setVisible(false);
-            Ref<Action> pulse = RepeatForever::create(Sequence::create(
-                {TintTo::create(0.5, {100, 100, 100}), TintTo::create(0.5, {200, 200, 200})}));
-            pulse->setTag(kPulseTag);
-            target->runAction(pulse);
+            bridge_site::greyPulseForever(target, 100, 200);
             m_grassTargets[bank][k] = target;
         }
     m_dragRoll =

@@ -2,6 +2,7 @@
 #include "engine/scene/ProgressBar.h"
 #include "tests/engine/support/EngineTest.h"
 
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -111,6 +112,41 @@ TEST_F(ActionTest, MovesAndJumpsAddUp) {
     advance(1.5);
     EXPECT_NEAR(node->positionX(), 500, 1e-2);
     EXPECT_NEAR(node->positionY(), 100, 1e-2);
+}
+
+// A vehicle that bounces on its wheels while it drives stops exactly where its drive ends: the
+// bounce moves it up and down only, so it leaves the drive's axis as the drive sets it, to the
+// last bit, and the drive keeps the bounce's height untouched in turn.
+TEST_F(ActionTest, ADriveWhileBouncingEndsExactlyOnItsEndPoint) {
+    struct Case {
+        float startX, distance;
+    };
+    for (const Case c : {Case{-1000, 1000}, Case{-1000, 1120}, Case{-1000, 1500},
+                         Case{37.3f, 611.9f}, Case{512, -777.7f}}) {
+        SCOPED_TRACE(::testing::Message() << c.startX << " by " << c.distance);
+        node->stopAllActions();
+        node->setPosition(c.startX, 0);
+        node->runAction(MoveBy::create(5.0, {c.distance, 0}));
+        node->runAction(RepeatForever::create(JumpBy::create(0.8, {0, 0}, 3, 2)));
+        advance(4.0);
+        EXPECT_NE(node->positionY(), 0) << "mid-bounce";
+        advance(1.0);
+        EXPECT_EQ(node->positionX(), c.startX + c.distance);
+    }
+}
+
+// A part the child drags while it bounces is where the finger puts it, to the last bit: the
+// bounce moves it up and down only and leaves its x alone.
+TEST_F(ActionTest, ABounceLeavesTheXTheGameGivesExactly) {
+    node->setPosition(100, 0);
+    node->runAction(RepeatForever::create(JumpBy::create(0.8, {0, 0}, 3, 2)));
+    for (int frame = 1; frame <= 110; ++frame) {
+        const float fingerX = 700 * std::sin(0.37f * float(frame)) + 0.013f * float(frame);
+        node->setPositionX(fingerX);
+        advance(1.0 / 60);
+        ASSERT_EQ(node->positionX(), fingerX) << "frame " << frame;
+    }
+    EXPECT_NE(node->positionY(), 0) << "mid-bounce";
 }
 
 // Every interval action lands exactly on its end value.

@@ -105,27 +105,43 @@ TEST_F(SdlAudioEngineTest, DecodesAnEffectOnceAndKeepsIt) {
     EXPECT_TRUE(logLines.empty());
 }
 
-// Every sound of the asset folders is decoded from the start, so playing one needs no file.
-TEST_F(SdlAudioEngineTest, EffectsAreDecodedAheadFromTheStart) {
+// Decoded effects beyond the budget are freed, those played longest ago first, and decoded
+// again from their files when they play again: with the files gone, only the kept ones play.
+TEST_F(SdlAudioEngineTest, EffectsPlayedLongestAgoAreFreedBeyondTheBudget) {
     std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / ("audio-ahead-" + std::to_string(getpid()));
+        std::filesystem::path(::testing::TempDir()) / ("audio-budget-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    for (const char* file : {kShort, kLong})
-        std::filesystem::copy_file(std::filesystem::path(TEST_TONE_DIR) / file, folder / file,
+    const std::vector<std::string> tones = {"first.mp3", "second.mp3", "third.mp3"};
+    for (const std::string& name : tones)
+        std::filesystem::copy_file(std::filesystem::path(TEST_TONE_DIR) / kLong, folder / name,
                                    std::filesystem::copy_options::overwrite_existing);
     setAssetSearchPath({folder.string()});
+    // Room for two decoded long tones (about 176 KB each), not for three.
+    const size_t budget = 400 * 1024;
     sound.reset();
-    sound = std::make_unique<SdlAudioEngine>();
-    while (sound->effectsStillDecoding() > 0)
-        sleepFor(0.01);
+    sound = std::make_unique<SdlAudioEngine>(budget);
+    for (const std::string& name : tones)
+        sound->stopEffect(sound->playEffect(name));
+    EXPECT_LE(sound->decodedEffectBytes(), budget);
+    EXPECT_GT(sound->decodedEffectBytes(), budget / 2);
     std::filesystem::remove_all(folder);
 
-    unsigned effect = sound->playEffect(kShort);
-    EXPECT_TRUE(sound->isEffectPlaying(effect));
-    // Played as music, a file is streamed (and here gone): its decoded copy is not used.
-    sound->playBackgroundMusic(kLong, true);
-    EXPECT_FALSE(sound->isBackgroundMusicPlaying());
-    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_TRUE(sound->isEffectPlaying(sound->playEffect("second.mp3")));
+    EXPECT_TRUE(sound->isEffectPlaying(sound->playEffect("third.mp3")));
+    EXPECT_FALSE(sound->isEffectPlaying(sound->playEffect("first.mp3")));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("first.mp3"), std::string::npos) << logLines[0];
+}
+
+// However small the budget, an effect is not freed while it plays, nor the one starting.
+TEST_F(SdlAudioEngineTest, AnEffectIsNotFreedWhileItPlays) {
+    sound.reset();
+    sound = std::make_unique<SdlAudioEngine>(1);
+    const unsigned playing = sound->playEffect(kLong, true);
+    const unsigned starting = sound->playEffect(kShort, true);
+    EXPECT_TRUE(sound->isEffectPlaying(playing));
+    EXPECT_TRUE(sound->isEffectPlaying(starting));
+    EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(SdlAudioEngineTest, UnplayableFileIsLoggedOnceAndItsIdIsAlreadyFinished) {

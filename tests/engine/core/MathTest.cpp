@@ -2,8 +2,10 @@
 
 #include "engine/core/Random.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -48,6 +50,36 @@ TEST(Random, InclusiveUniformAndRepeatableBySeed) {
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(random(1, 3), first[i]);
     EXPECT_EQ(random(5, 5), 5);
+}
+
+// A seed gives the same draws on every platform: the desktop's and the tablet's standard
+// libraries each turn the generator's words into numbers their own way (from seed 42, a
+// uniform_int_distribution of 1..3 begins 2 3 3 1 with one and 3 1 3 3 with the other), so
+// the game draws its own. These are the draws the game has always made on the desktop.
+TEST(Random, ASeedDrawsTheSameNumbersOnEveryPlatform) {
+    struct Case {
+        uint32_t seed;
+        int min, max;
+        std::vector<int> draws;
+    };
+    const Case cases[] = {
+        {42, 1, 3, {2, 3, 3, 1, 3, 3, 2, 2}},
+        {7, 1, 16, {2, 4, 13, 6, 8, 16, 12, 8}},
+        {2027, -500, 500, {302, -236, 404, -94, 281, 31, 375, 361}},
+        {1,
+         INT_MIN,
+         INT_MAX,
+         {-356387803, 2135392491, 946286476, 1857819720, -2146992385, -1597193335, -848975157,
+          2143362693}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ", " << c.min << ".." << c.max);
+        seedRandom(c.seed);
+        std::vector<int> draws;
+        for (size_t i = 0; i < c.draws.size(); ++i)
+            draws.push_back(random(c.min, c.max));
+        EXPECT_EQ(draws, c.draws);
+    }
 }
 
 } // namespace

@@ -222,6 +222,36 @@ TEST_F(MediaTest, DecodingAheadGivesEveryPictureItsOwnPixels) {
     }
 }
 
+// A large picture of one colour (a dimmed backdrop) holds one pixel and keeps its size; one
+// pixel of another colour, or a small picture, keeps it whole.
+TEST_F(MediaTest, ALargePictureOfOneColourIsKeptAsOnePixelOfItsSize) {
+    constexpr Color4B kDimmed{20, 30, 40, 150};
+    writeSolidPng(folder.file("dimmed.png"), 256, 128, kDimmed);
+    writePng(folder.file("dotted.png"), 256, 128,
+             [](int x, int y) { return x == 200 && y == 100 ? kRed : kDimmed; });
+    writeSolidPng(folder.file("small.png"), 64, 64, kDimmed);
+    const struct {
+        const char* name;
+        int width, height;
+    } cases[] = {{"dimmed.png", 1, 1}, {"dotted.png", 256, 128}, {"small.png", 64, 64}};
+    for (bool ahead : {false, true})
+        for (const auto& picture : cases) {
+            SCOPED_TRACE(std::string(picture.name) + (ahead ? " decoded ahead" : ""));
+            TextureCache cache;
+            cache.setDecodingAhead(ahead);
+            const Size size =
+                picture.name == std::string("small.png") ? Size(64, 64) : Size(256, 128);
+            EXPECT_EQ(cache.imageSize(picture.name), size);
+            const Bitmap* bitmap = cache.image(picture.name);
+            ASSERT_NE(bitmap, nullptr);
+            EXPECT_EQ(bitmap->width(), picture.width);
+            EXPECT_EQ(bitmap->height(), picture.height);
+            EXPECT_EQ(bitmap->pixelAt(0, 0), packRgba(20, 30, 40, 150));
+            EXPECT_EQ(cache.bytesHeld(), size_t(picture.width) * size_t(picture.height) * 4);
+            EXPECT_EQ(cache.imageSize(picture.name), size);
+        }
+}
+
 // The header promised a picture the body does not hold: the size stands, nothing is drawn,
 // and the file is named once.
 TEST_F(MediaTest, PictureWithABrokenBodyKeepsItsHeaderSizeAndDrawsNothing) {

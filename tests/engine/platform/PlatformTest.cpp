@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/director/Application.h"
 #include "engine/input/Listeners.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <regex>
 
 namespace engine {
 namespace {
@@ -299,11 +301,11 @@ TEST_F(PlatformTest, TouchesFromAnInputSourceReachTheGameLikeTheMouse) {
     EXPECT_EQ(heard[1].phase, "ended");
 }
 
-TEST_F(PlatformTest, ImagesAreTrimmedOnceASingleSceneIsShownAfterAChange) {
+TEST_F(PlatformTest, ImagesNoLiveSceneNamesAreTrimmedWheneverTheScenesChange) {
     start(1024, 768);
-    // No budget: every image the shown scene does not name goes at the trim.
+    // No budget: every image no live scene names goes at the trim.
     platform->textures().setBudget(0);
-    for (const char* name : {"first.png", "second.png", "pushed.png"})
+    for (const char* name : {"first.png", "second.png", "pushed.png", "left.png"})
         writeSolidPng(folder.file(name), 8, 8, {0, 0, 0, 255});
     Director& director = Director::instance();
     TextureCache& cache = platform->textures();
@@ -316,9 +318,14 @@ TEST_F(PlatformTest, ImagesAreTrimmedOnceASingleSceneIsShownAfterAChange) {
     };
     director.runWithScene(sceneWith("first.png"));
     step();
+    // A picture of a screen left behind, which neither scene of the fade names.
+    cache.image("left.png");
     director.replaceScene(sceneWith("second.png"), Transition::fade(0.5));
     step();
+    ASSERT_TRUE(director.isInTransition());
     EXPECT_TRUE(cache.holds("first.png")); // both scenes draw during the fade
+    EXPECT_TRUE(cache.holds("second.png"));
+    EXPECT_FALSE(cache.holds("left.png")); // gone before the new scene's pictures pile up
     for (int i = 0; i < 30; ++i)
         step();
     ASSERT_FALSE(director.isInTransition());
@@ -328,6 +335,7 @@ TEST_F(PlatformTest, ImagesAreTrimmedOnceASingleSceneIsShownAfterAChange) {
     director.pushScene(sceneWith("pushed.png"));
     step();
     EXPECT_TRUE(cache.holds("second.png")); // covered, not gone
+    EXPECT_TRUE(cache.holds("pushed.png"));
     director.popScene();
     step();
     EXPECT_FALSE(cache.holds("pushed.png"));
@@ -618,6 +626,34 @@ TEST_F(WindowedPlatformTest, LogicStepsFollowTheRealClock) {
     platform.run();
     EXPECT_EQ(Director::instance().frameCount(), 15u);
     EXPECT_GE(SDL_GetTicks64() - start, 240u); // not run ahead of the clock
+}
+
+// A frame that takes more than two refreshes is logged with its game time and its parts.
+TEST_F(WindowedPlatformTest, AFrameOverTwoRefreshesIsLoggedWithWhereItsTimeWent) {
+    setAssetSearchPath({assets.path()});
+    std::vector<std::string> lines;
+    setLogSink(
+        [&](LogPriority, const std::string&, const std::string& text) { lines.push_back(text); });
+    PlatformOptions options;
+    options.quitAfterSeconds = 0.3;
+    Platform platform(options, "windowed");
+    ASSERT_TRUE(platform.isReady());
+    Ref<Scene> scene = Scene::create();
+    scene->scheduleOnce(
+        "stall", [](float) { SDL_Delay(60); }, 0.1f);
+    Director::instance().runWithScene(scene);
+    platform.run();
+    setLogSink({});
+    const auto slow = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("slow frame: ", 0) == 0;
+    });
+    ASSERT_NE(slow, lines.end());
+    EXPECT_NE(slow->find("ms at 0.1"), std::string::npos) << *slow;
+    std::smatch logic;
+    ASSERT_TRUE(std::regex_search(*slow, logic, std::regex("logic and uploads ([0-9.]+) ms")))
+        << *slow;
+    EXPECT_GE(std::stod(logic[1]), 60) << *slow;
+    EXPECT_EQ(platform.frameTimes().all().over33ms, 1u);
 }
 
 TEST_F(WindowedPlatformTest, DeviceResetDropsTexturesToBeUploadedAgain) {

@@ -420,6 +420,23 @@ TEST_F(RenderTest, TexturesAreUploadedOnceReleasedOnPurgeAndRestoredAfterDeviceR
     EXPECT_EQ(frame->pixelAt(32, 24), packRgba(0, 0, 255, 255));
 }
 
+// A large picture of one colour is uploaded as its one pixel and still covers its whole size.
+TEST_F(RenderTest, APictureOfOneColourDrawsOverItsWholeSize) {
+    open("software", 64, 48);
+    writeSolidPng(folder.file("backdrop.png"), 512, 384, kGreen);
+    Ref<Scene> scene = Scene::create();
+    Ref<Sprite> backdrop = addSprite(scene, "backdrop.png", {256, 192});
+    Director::instance().runWithScene(scene);
+    EXPECT_EQ(backdrop->contentSize(), Size(512, 384));
+    const Ref<Bitmap> frame = draw();
+    // The design's bottom left quarter is the backdrop, the rest the black behind it.
+    for (auto [x, y] : {std::pair{0, 47}, {31, 24}, {16, 36}, {0, 24}, {31, 47}})
+        EXPECT_EQ(frame->pixelAt(x, y), packRgba(0, 200, 0, 255)) << x << ", " << y;
+    for (auto [x, y] : {std::pair{33, 36}, {16, 22}})
+        EXPECT_EQ(frame->pixelAt(x, y), packRgba(0, 0, 0, 255)) << x << ", " << y;
+    EXPECT_EQ(textures->bytesHeld(), 4u);
+}
+
 TEST_F(RenderTest, LabelTextureIsReplacedWhenItsTextChanges) {
     open("software", 64, 48);
     Ref<Scene> scene = Scene::create();

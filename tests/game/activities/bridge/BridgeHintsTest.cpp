@@ -214,9 +214,42 @@ BridgeHintsTest::Hint paintStroke(const char* what) {
             }};
 }
 
+// The railing post the drag hint starts on, into the socket of its number.
+BridgeHintsTest::Hint fitPost(const char* what) {
+    return {what, BridgeHintsTest::Hand::Moving,
+            [](const Bridge& b) -> const Node* { return b.duePost(); },
+            [](BridgeHintsTest& t) {
+                Sprite* due = t.bridge->duePost();
+                for (int k = 1; k <= 16; ++k)
+                    if (t.bridge->post(k) == due) {
+                        t.waitUntil([due] { return due->opacity() == Bridge::kUsable; });
+                        t.dragOnto(due, t.bridge->postSlot(k));
+                    }
+            }};
+}
+
+// The delivery truck's next item, onto the first free spot of the trip; the spots of the
+// banks lie whole inside the window (the roadside trees stand at its edges).
+BridgeHintsTest::Hint placeItem(const char* what) {
+    return {what, BridgeHintsTest::Hand::Vehicle,
+            [](const Bridge& b) -> const Node* { return b.part(9, 1); },
+            [](BridgeHintsTest& t) {
+                const Bridge::Load load = t.bridge->load();
+                const Sprite* to = nullptr;
+                for (const Sprite* spot : t.bridge->tripSpots(load)) {
+                    if (load != Bridge::Load::RoadsideTrees)
+                        t.expectWhollyTouchable(spot);
+                    if (!to && spot->opacity() != Bridge::kUsable)
+                        to = spot;
+                }
+                ASSERT_NE(to, nullptr);
+                t.dragOnto(t.bridge->part(9, 1), to);
+            }};
+}
+
 void clearLitterAndRubble(BridgeHintsTest& t);
 
-// Each sub-view's hints in the order the child meets them; sub-views still to come add rows.
+// Each sub-view's hints in the order the child meets them.
 std::vector<BridgeHintsTest::Case> hintTable() {
     using T = BridgeHintsTest;
     return {
@@ -255,6 +288,28 @@ std::vector<BridgeHintsTest::Case> hintTable() {
           paintStroke("the line painter, first stroke"),
           paintStroke("the line painter, second stroke"),
           paintStroke("the line painter, last stroke")}},
+        {10,
+         nullptr,
+         {fitPost("post 5"), fitPost("post 1"), fitPost("post 2"), fitPost("post 3"),
+          fitPost("post 4"), fitPost("post 6"), fitPost("post 7"), fitPost("post 8"),
+          fitPost("post 9"), fitPost("post 10"), fitPost("post 11"), fitPost("post 12"),
+          fitPost("post 13"), fitPost("post 14"), fitPost("post 15"), fitPost("post 16"),
+          tapPart("the crane, far divider", 11, 1), tapPart("the crane, centre divider", 11, 1)}},
+        {11,
+         nullptr,
+         {placeItem("left bank, first light"), placeItem("left bank, second light"),
+          placeItem("left bank, first tree"), placeItem("left bank, second tree"),
+          placeItem("left bank, third tree"), placeItem("right bank, first light"),
+          placeItem("right bank, second light"), placeItem("right bank, first tree"),
+          placeItem("right bank, second tree"), placeItem("right bank, third tree"),
+          placeItem("the first roadside tree"), placeItem("the second roadside tree")}},
+        {12,
+         nullptr,
+         {tapPart("the digger, first scoop", 4, 1),
+          tapPart("the digger, second scoop", 4, 1),
+          {"the water gate's lever", T::Hand::Vehicle,
+           [](const Bridge& b) -> const Node* { return b.gateLever(); },
+           [](T& t) { t.tapTarget(t.bridge->gateLever()); }}}},
     };
 }
 

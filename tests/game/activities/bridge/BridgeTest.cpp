@@ -742,13 +742,4 @@ TEST_F(BridgeTest, TheFoundationsConcreteLeavesTheChuteAboveEachHole) {
     expectPouringOnto(bridge->groundHole(2));
 }
 
-TEST_F(BridgeTest, OnlyTheSubViewsOfThisBuildHaveAScene) {
-    for (int view = 1; view <= Bridge::kSubViews; ++view) {
-        BridgeSubView = view;
-        EXPECT_EQ(Bridge::createScene() != nullptr, Bridge::isSubViewBuilt(view)) << view;
-    }
-    EXPECT_TRUE(Bridge::isSubViewBuilt(2));
-    EXPECT_TRUE(Bridge::isSubViewBuilt(3));
-}
-
 } // namespace

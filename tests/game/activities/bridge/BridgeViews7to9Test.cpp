@@ -44,10 +44,10 @@ bool isUnder(const Node* node, const Node* ancestor) {
 }
 
 TEST_F(RoadTest, WhileThePopupIsOpenNothingOfTheSiteDrawsOverIt) {
-    for (int view = 1; view <= 9; ++view) {
+    for (int view = 1; view <= Bridge::kSubViews; ++view) {
         SCOPED_TRACE(view);
         open(view);
-        if (view != 1)
+        if (view != 1 && view != 10)
             skipJigsaw();
         advance(8); // the vehicle on its way in or waiting, its hands made
         backKey();
