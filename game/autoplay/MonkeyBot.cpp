@@ -220,8 +220,8 @@ void MonkeyBot::nextEvent(engine::InputSink& sink) {
         m_backgroundSteps = away(m_random);
         return;
     } else if (roll < 995) {
-        // Deeper screens: a mini-game with a random vehicle over a plain scene, as a building
-        // view pushes it.
+        // Deeper screens: a mini-game with a random vehicle over whatever shows, as a building
+        // view pushes one over itself.
         static constexpr GameScreen kMiniGames[3] = {GameScreen::Jigsaw, GameScreen::TruckWash,
                                                      GameScreen::FuelStation};
         std::uniform_int_distribution<int> game(0, 2), vehicle(1, 16), category(1, 3);
