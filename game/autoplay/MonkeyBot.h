@@ -15,8 +15,9 @@
 // who had played that far would have, and then walks the real screens there like a child:
 // out of wherever it is through the exit popup, the main screen's play button, the level
 // screen, the sub-level screen. So every view of the build runs within
-// kWalkEveryAtMost x 36 events. After a restart that ended the game inside a view, the monkey
-// walks back into that view on the store as it then is (see the damage below).
+// kWalkEveryAtMost x 36 events. One walk in kQuitInViewOneIn ends the game as soon as it is in
+// its view, as a child closing it there; after any restart that ended the game inside a view,
+// the monkey walks back into that view on the store as it then is (see the damage below).
 //
 // After every event the stored progress ("BuildGameView1" to "BuildGameView3") must not have
 // gone down; every 500 events and after the last one a rescue checks the game is not stuck:
