@@ -137,8 +137,7 @@ void PlayGroundBuilding::view1Began() {
     Sprite* tool = part(6);
     // Steps 1 and 2: the boom goes up (at once for the second tree, which stands in reach),
     // the arm and the tool reach out, and a second later the tool pushes at the tree.
-    auto pushTree = [this, boom, arm, tool](float boomTime, Sprite* tree,
-                                            std::function<void()> fallen) {
+    auto pushTree = [boom, arm, tool](float boomTime, Sprite* tree, std::function<void()> fallen) {
         boom->runAction(Sequence::create({
             RotateTo::create(boomTime, -60),
             CallFunc::create([arm, tool, tree, fallen = std::move(fallen)] {

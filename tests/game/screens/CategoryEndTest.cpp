@@ -5,13 +5,11 @@
 // view's card, every card open, none pulsing as the newest, the screen taking touches.
 
 #include "engine/platform/Input.h"
-#include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/app/GameApplication.h"
 #include "game/autoplay/CategoryRun.h"
 #include "game/autoplay/ScreenReading.h"
 #include "game/core/Navigation.h"
 #include "game/core/Progress.h"
-#include "game/minigames/MiniGames.h"
 #include "game/minigames/fuel/PetrolView.h"
 #include "game/minigames/wash/TruckWashView.h"
 #include "game/screens/LoadingScreen.h"
@@ -38,15 +36,12 @@ struct CategoryEnd {
     int lastView;
     int allDone;  // the stored counter once the last view is done
     int lastPage; // the sub-level page that shows the last view's card
-    // The vehicle the last view sends to its closing mini-game: where the walk starts while
-    // the view itself is not in this build.
-    int closingVehicle;
 };
 
 const CategoryEnd kEnds[] = {
-    {"house", PlanActivity::House, 1, 16, 17, 3, 0},
-    {"playground", PlanActivity::Playground, 2, 8, 9, 1, 0},
-    {"bridge", PlanActivity::Bridge, 3, 12, 13, 2, 4},
+    {"house", PlanActivity::House, 1, 16, 17, 3},
+    {"playground", PlanActivity::Playground, 2, 8, 9, 1},
+    {"bridge", PlanActivity::Bridge, 3, 12, 13, 2},
 };
 
 // The completion panel of the running closing mini-game, or null.
@@ -110,31 +105,9 @@ TEST_F(CategoryEndTest, EveryCategoryEndsOnItsViewsWithTheFinishedCardInSightAnd
         sawNext = sawLoading = false;
         const PlanItem lastView{end.activity, end.lastView};
         CategoryRun bot(lastView);
-        if (bot.isViewInBuild()) {
-            run(createScreen(activityScreen(end.category)));
-            walk([&](Hands& hands) { bot.act(hands); });
-        } else {
-            // The last view's completion state: its counter stored, its vehicle at the closing
-            // mini-game over the site.
-            UnlockLevel(end.category, end.lastView);
-            run(Scene::create());
-            const MiniGame closing = closingMiniGame(end.closingVehicle);
-            pushMiniGame(closing, end.closingVehicle);
-            frames(1);
-            std::unique_ptr<MiniGamePlayer> player = makeMiniGamePlayer(closing);
-            bool nextTapped = false;
-            walk([&](Hands& hands) {
-                const SettingPanel* panel = closingPanel();
-                if (panel && nextShown(panel) && !nextTapped) {
-                    hands.tap(screenPointOf(panel->nextButton()));
-                    nextTapped = true;
-                } else if (panel && !nextTapped) {
-                    player->act(hands);
-                } else {
-                    hands.wait(6);
-                }
-            });
-        }
+        ASSERT_TRUE(bot.isViewInBuild());
+        run(createScreen(activityScreen(end.category)));
+        walk([&](Hands& hands) { bot.act(hands); });
         ASSERT_TRUE(landed()) << "the walk ended on the " << runningScreenName();
         EXPECT_TRUE(sawNext) << "the closing mini-game showed no Next";
         EXPECT_TRUE(sawLoading) << "no loading overlay before the views";
