@@ -17,8 +17,10 @@
 // header cannot be read is decoded at once to learn its size, as before; a picture whose
 // header reads but whose body does not keeps its size and draws nothing.
 //
-// Memory: a large picture of one colour is kept as a single pixel (its size stays the file's;
-// stretched over it, the pixel draws the same picture). Once the renderer has uploaded a
+// Memory: of a large picture, less is kept where it draws the same (Bitmap::placement says
+// where the kept pixels sit; the size stays the file's): a picture of one colour keeps its one
+// pixel, and a picture with empty margins the rectangle round what it shows, with a border of
+// one empty pixel. Once the renderer has uploaded a
 // picture, the pixels in memory are released and only its device copy remains (on a machine
 // without a GPU that is memory too). Decoded pictures are kept across scene changes, so a
 // screen visited again draws at once, but only within a budget. Whenever the scenes alive
@@ -38,6 +40,12 @@
 #include <vector>
 
 namespace engine {
+
+// What decoding a picture gives: the pixels kept of it, and where they sit in the picture.
+struct DecodedPicture {
+    SDL_Surface* surface = nullptr;
+    Bitmap::Placement placement;
+};
 
 class TextureCache : public ImageSizeProvider {
 public:
@@ -104,8 +112,9 @@ private:
     // Finds the file; false (reported once) when it is missing.
     bool locate(const std::string& name, std::string& path);
     Entry* decodeNow(const std::string& name, const std::string& path);
-    // Turns a decoded surface (taken over) into the entry's bitmap; false when it failed.
-    bool keep(const std::string& name, Entry& entry, SDL_Surface* surface);
+    // Turns a decoded picture (taken over; null for a failed decode) into the entry's bitmap;
+    // false when it failed.
+    bool keep(const std::string& name, Entry& entry, DecodedPicture* picture);
     void markFailed(const std::string& name, const char* reason);
     // Takes every decode finished ahead into its entry.
     void collectDecoded();
@@ -121,7 +130,7 @@ private:
     size_t m_bytesHeld = 0;
     uint64_t m_useClock = 0;
     // Declared last: destroyed first, its threads stopped before the rest goes.
-    BackgroundLoader<SDL_Surface*> m_loader;
+    BackgroundLoader<DecodedPicture*> m_loader;
 };
 
 } // namespace engine
