@@ -222,6 +222,7 @@ void Platform::run() {
         const int steps = m_clock.advance(elapsed, director.animationInterval());
         for (int i = 0; i < steps && !director.hasEnded() && !reachedTimeLimit(); ++i)
             step();
+        const double logicMs = elapsedMs(now);
         if (steps == 0) {
             // Without vsync nothing else paces the loop; a millisecond is well under a step.
             SDL_Delay(1);
@@ -242,9 +243,10 @@ void Platform::run() {
         const double frameMs = elapsedMs(now);
         if (frameMs > kSlowFrameMs)
             log(LogPriority::Info, "platform",
-                "slow frame: %.1f ms at %.2f s of game time (logic and uploads %.1f ms, drawing "
-                "%.1f ms, presenting %.1f ms)",
-                frameMs, director.gameTime(), readyMs, drawnMs - readyMs, frameMs - drawnMs);
+                "slow frame: %.1f ms at %.2f s of game time (logic %.1f ms, uploads %.1f ms, "
+                "drawing %.1f ms, presenting %.1f ms)",
+                frameMs, director.gameTime(), logicMs, readyMs - logicMs, drawnMs - readyMs,
+                frameMs - drawnMs);
         m_frameTimes.record(frameMs, std::exchange(m_changedSinceFrame, false));
     }
     takeDueScreenshots();

@@ -24,7 +24,8 @@
 //
 // Frame times: every frame's main-thread work is recorded (FrameTimes) and summed up in one
 // log line when run() ends; in a window, each frame over two refreshes (33 ms) is also logged
-// as it happens, with its game time and how long its logic, drawing and presentation took.
+// as it happens, with its game time and how long its logic, its uploads, its drawing and its
+// presentation took.
 
 #include "engine/media/TextureCache.h"
 #include "engine/platform/FrameTimes.h"

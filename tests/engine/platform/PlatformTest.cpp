@@ -650,7 +650,8 @@ TEST_F(WindowedPlatformTest, AFrameOverTwoRefreshesIsLoggedWithWhereItsTimeWent)
     ASSERT_NE(slow, lines.end());
     EXPECT_NE(slow->find("ms at 0.1"), std::string::npos) << *slow;
     std::smatch logic;
-    ASSERT_TRUE(std::regex_search(*slow, logic, std::regex("logic and uploads ([0-9.]+) ms")))
+    ASSERT_TRUE(
+        std::regex_search(*slow, logic, std::regex("logic ([0-9.]+) ms, uploads [0-9.]+ ms")))
         << *slow;
     EXPECT_GE(std::stod(logic[1]), 60) << *slow;
     EXPECT_EQ(platform.frameTimes().all().over33ms, 1u);
