@@ -438,9 +438,10 @@ TEST_F(RenderTest, APictureOfOneColourDrawsOverItsWholeSize) {
 }
 
 // A picture with empty margins keeps only the rectangle round what it shows, and draws it
-// where it lies in the picture: as a sprite, flipped, and as a bar showing part of it.
+// where it lies in the picture: as a sprite, flipped, and as a bar showing part of it. On the
+// OpenGL renderer, which the game draws with, down to the window's last row.
 TEST_F(RenderTest, APictureWithEmptyMarginsDrawsWhatItShowsInItsPlace) {
-    open("software", 64, 48);
+    open("opengl", 64, 48);
     // 512 x 256 and empty but for a yellow box in its bottom left quarter.
     writePng(folder.file("framed.png"), 512, 256, [](int x, int y) {
         return x < 128 && y >= 128 ? kYellow : Color4B{0, 0, 0, 0};
@@ -462,7 +463,7 @@ TEST_F(RenderTest, APictureWithEmptyMarginsDrawsWhatItShowsInItsPlace) {
     } cases[] = {
         {"sprite",
          [] { return Ref<Node>(Sprite::create("framed.png")); },
-         {{1, 46}, {7, 41}, {4, 44}},
+         {{1, 47}, {1, 46}, {7, 41}, {4, 44}},
          {{9, 44}, {28, 44}, {4, 38}}},
         {"flipped sprite",
          [] {
