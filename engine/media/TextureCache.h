@@ -49,14 +49,14 @@ struct DecodedPicture {
 
 class TextureCache : public ImageSizeProvider {
 public:
-    // Pictures kept beyond what the scenes on screen use: a screen left behind keeps its
-    // pictures, so going back to it (the level screens, the exit popup's backdrop, the last
-    // mini-game) decodes nothing. 12 MB holds a screen or two of them (a view or a screen
-    // names 4 to 19 MB). It is no larger because memory is what the game has least of: 150 MB
-    // for the whole process, and on a machine without a GPU the JVM, the software renderer
-    // and its code take about 140 MB of it before the first picture. Every megabyte kept is
-    // also held while the next scene's pictures are loaded, at the peak of a scene change: a
-    // 32 MB budget put that peak 16 MB higher and spared no frame a hitch.
+    // The pictures kept in all, those of the live scenes included: a screen left behind keeps
+    // its pictures while there is room, so going back to it (the level screens, the last
+    // mini-game) decodes nothing. 12 MB holds a screen or two (a view or a screen names 4 to
+    // 23 MB). It is no larger because memory is what the game has least of: on a machine
+    // without a GPU the JVM, the software renderer and its code take about 130 MB before the
+    // first picture. A change trims to the budget as it begins, so what screens left behind
+    // hold goes before the next scene's pictures come; only a change between small scenes
+    // keeps some of it through its peak.
     static constexpr size_t kBudgetBytes = size_t(12) << 20;
     // Threads that decode ahead: enough to decode a new scene within a 0.5 s half-fade on a
     // small phone, few enough to leave the main thread its core.
