@@ -277,9 +277,13 @@ void TextureCache::collectDecoded() {
 }
 
 void TextureCache::trim(const std::vector<const Node*>& roots) {
+    trim(roots, m_budget);
+}
+
+void TextureCache::trim(const std::vector<const Node*>& roots, size_t budget) {
     // Pictures decoded ahead and never drawn (a hidden popup's) count like any other.
     collectDecoded();
-    if (m_bytesHeld > m_budget) {
+    if (m_bytesHeld > budget) {
         std::unordered_set<std::string> used;
         for (const Node* root : roots)
             collectImageNames(root, used);
@@ -290,7 +294,7 @@ void TextureCache::trim(const std::vector<const Node*>& roots) {
         std::sort(unused.begin(), unused.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [lastUse, entry] : unused) {
-            if (m_bytesHeld <= m_budget)
+            if (m_bytesHeld <= budget)
                 break;
             forget(*entry);
         }

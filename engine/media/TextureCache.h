@@ -24,10 +24,11 @@
 // picture, the pixels in memory are released and only its device copy remains (on a machine
 // without a GPU that is memory too). Decoded pictures are kept across scene changes, so a
 // screen visited again draws at once, but only within a budget. Whenever the scenes alive
-// change (a scene shown, a transition begun or ended, a scene pushed or popped) the platform
-// calls trim() with all of them: pictures none of them names are dropped, least recently
-// drawn first, until the kept pixels fit the budget again. Pictures a live scene names are
-// never dropped, so a scene larger than the budget still draws whole.
+// change the platform calls trim() with all of them: pictures none of them names are
+// dropped, least recently drawn first, until the kept pixels fit the budget again (when a new
+// scene comes, its pictures still to be decoded, the budget is nothing: see Platform.h).
+// Pictures a live scene names are never dropped, so a scene larger than the budget still
+// draws whole.
 
 #include "engine/core/BackgroundLoader.h"
 #include "engine/media/Bitmap.h"
@@ -49,14 +50,12 @@ struct DecodedPicture {
 
 class TextureCache : public ImageSizeProvider {
 public:
-    // The pictures kept in all, those of the live scenes included: a screen left behind keeps
-    // its pictures while there is room, so going back to it (the level screens, the last
+    // The pictures kept in all, those of the live scenes included: the screen just left keeps
+    // its pictures while there is room, so going back to it (a level screen, the last
     // mini-game) decodes nothing. 12 MB holds a screen or two (a view or a screen names 4 to
     // 23 MB). It is no larger because memory is what the game has least of: on a machine
     // without a GPU the JVM, the software renderer and its code take about 130 MB before the
-    // first picture. A change trims to the budget as it begins, so what screens left behind
-    // hold goes before the next scene's pictures come; only a change between small scenes
-    // keeps some of it through its peak.
+    // first picture.
     static constexpr size_t kBudgetBytes = size_t(12) << 20;
     // Threads that decode ahead: enough to decode a new scene within a 0.5 s half-fade on a
     // small phone, few enough to leave the main thread its core.
@@ -100,6 +99,8 @@ public:
     // count, they may show again. Dropping an image destroys its bitmap unless someone else
     // holds it, which releases its device copy; its size stays known.
     void trim(const std::vector<const Node*>& roots);
+    // The same, down to `budget` bytes instead of the cache's own.
+    void trim(const std::vector<const Node*>& roots, size_t budget);
 
 private:
     struct Entry {
