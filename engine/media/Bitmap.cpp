@@ -31,12 +31,14 @@ Bitmap::Bitmap(int width, int height, std::vector<uint8_t> rgba)
     m_pixels.resize(size_t(std::max(0, width)) * size_t(std::max(0, height)) * 4);
     m_data = m_pixels.data();
     m_size = m_pixels.size();
+    m_placement = {m_width, m_height, 0, 0, m_width, m_height};
 }
 
 Bitmap::Bitmap(SDL_Surface* rgbaSurface)
     : m_width(rgbaSurface->w), m_height(rgbaSurface->h), m_surface(rgbaSurface),
       m_data(static_cast<const uint8_t*>(rgbaSurface->pixels)),
-      m_size(size_t(rgbaSurface->w) * size_t(rgbaSurface->h) * 4), m_id(nextBitmapId()) {}
+      m_size(size_t(rgbaSurface->w) * size_t(rgbaSurface->h) * 4),
+      m_id(nextBitmapId()), m_placement{m_width, m_height, 0, 0, m_width, m_height} {}
 
 Bitmap::~Bitmap() {
     SDL_FreeSurface(m_surface);
@@ -94,17 +96,22 @@ void Bitmap::releasePixels() {
 }
 
 uint32_t Bitmap::pixelAt(int x, int y) const {
-    if (!m_data || x < 0 || y < 0 || x >= m_width || y >= m_height)
+    const Placement& area = m_placement;
+    if (!m_data || x < area.x || y < area.y || x >= area.x + area.width ||
+        y >= area.y + area.height)
         return 0;
-    const uint8_t* p = m_data + (size_t(y) * size_t(m_width) + size_t(x)) * 4;
+    // The stored pixel over (x, y): one to one, or one stretched over the whole area.
+    const size_t column = size_t(x - area.x) * size_t(m_width) / size_t(area.width);
+    const size_t row = size_t(y - area.y) * size_t(m_height) / size_t(area.height);
+    const uint8_t* p = m_data + (row * size_t(m_width) + column) * 4;
     return packRgba(p[0], p[1], p[2], p[3]);
 }
 
 bool savePng(const Bitmap& bitmap, const std::string& path) {
     // The surface only borrows the pixels; IMG_SavePNG does not write to them.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(bitmap.pixels().data()), bitmap.width(), bitmap.height(), 32,
-        bitmap.width() * 4, SDL_PIXELFORMAT_RGBA32);
+        const_cast<uint8_t*>(bitmap.pixels().data()), bitmap.storedWidth(), bitmap.storedHeight(),
+        32, bitmap.storedWidth() * 4, SDL_PIXELFORMAT_RGBA32);
     const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!saved)
         log(LogPriority::Error, "media", "cannot save %s: %s", path.c_str(), SDL_GetError());

@@ -18,6 +18,17 @@ namespace engine {
 
 class Bitmap : public RefCounted {
 public:
+    // Where the bitmap's pixels sit in the picture they stand for, in the picture's pixels
+    // from its top-left corner: drawn, they are stretched over that rectangle, and the rest
+    // of the picture is empty. A bitmap is its whole picture unless the texture cache kept
+    // less of it (one pixel of a picture of one colour, the visible part of one with empty
+    // margins).
+    struct Placement {
+        int pictureWidth = 0, pictureHeight = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Placement&) const = default;
+    };
+
     // `rgba` holds width x height pixels, 4 bytes each (red, green, blue, alpha; alpha not
     // premultiplied), rows from top to bottom.
     static Ref<Bitmap> create(int width, int height, std::vector<uint8_t> rgba);
@@ -32,19 +43,28 @@ public:
     // already is. Safe on any thread (decoders run off the main thread).
     static SDL_Surface* toRgbaSurface(SDL_Surface* surface);
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    // width x height x 4 bytes; empty once released.
+    // The picture's size.
+    int width() const { return m_placement.pictureWidth; }
+    int height() const { return m_placement.pictureHeight; }
+    // The size of the pixels stored, which cover placement() of the picture: the picture's
+    // size unless less of it is kept.
+    int storedWidth() const { return m_width; }
+    int storedHeight() const { return m_height; }
+    // The stored pixels, storedWidth x storedHeight x 4 bytes; empty once released.
     std::span<const uint8_t> pixels() const { return {m_data, m_size}; }
     bool hasPixels() const { return m_data != nullptr; }
     // Frees the pixels (a device copy is all that is needed); width, height and id stay.
     void releasePixels();
-    // width x height x 4, whether the pixels are here or not.
+    // storedWidth x storedHeight x 4, whether the pixels are here or not.
     size_t byteSize() const { return size_t(m_width) * size_t(m_height) * 4; }
-    // The pixel at (x, y), counted from the top-left corner.
+    // The picture's pixel at (x, y), counted from its top-left corner: clear where no stored
+    // pixel covers it.
     uint32_t pixelAt(int x, int y) const;
     // Unique in the process and never reused, so it can key device copies.
     uint64_t id() const { return m_id; }
+    // The whole picture (width x height, from 0, 0) unless set otherwise.
+    const Placement& placement() const { return m_placement; }
+    void setPlacement(const Placement& placement) { m_placement = placement; }
 
 protected:
     Bitmap(int width, int height, std::vector<uint8_t> rgba);
@@ -60,6 +80,7 @@ private:
     const uint8_t* m_data = nullptr;
     size_t m_size = 0;
     uint64_t m_id;
+    Placement m_placement;
 };
 
 // Packs a pixel as Bitmap::pixelAt returns it: red in the lowest byte.

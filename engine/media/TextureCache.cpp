@@ -58,33 +58,91 @@ std::optional<Size> pngHeaderSize(const std::string& path) {
     return Size(float(width), float(height));
 }
 
-// A picture of one colour over a large area (the dimmed backdrop behind a popup, megabytes
-// of one pixel) is kept as that pixel: stretched over the picture's size when drawn, it looks
-// the same. Small pictures are left as they are: they hold little, and what measures them
-// by their pixels sees them whole.
-constexpr size_t kSmallestOneColourBytes = 64 * 1024;
+// Pictures smaller than this are kept as they are: they hold little, and what measures them by
+// their pixels sees them whole.
+constexpr size_t kSmallestTrimmedBytes = 64 * 1024;
 
-SDL_Surface* shrinkIfOneColour(SDL_Surface* surface) {
-    if (!surface || size_t(surface->w) * size_t(surface->h) * 4 < kSmallestOneColourBytes)
-        return surface;
-    const auto* pixels = static_cast<const uint32_t*>(surface->pixels);
-    const uint32_t first = pixels[0];
-    if (!std::all_of(pixels, pixels + size_t(surface->w) * size_t(surface->h),
-                     [first](uint32_t pixel) { return pixel == first; }))
-        return surface;
-    SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!pixel)
-        return surface;
-    *static_cast<uint32_t*>(pixel->pixels) = first;
-    SDL_FreeSurface(surface);
-    return pixel;
+// A copy of the surface's rows and columns in `area`, or null.
+SDL_Surface* copyArea(SDL_Surface* surface, const Bitmap::Placement& area) {
+    SDL_Surface* copy =
+        SDL_CreateRGBSurfaceWithFormat(0, area.width, area.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!copy)
+        return nullptr;
+    const auto* from = static_cast<const uint8_t*>(surface->pixels);
+    auto* to = static_cast<uint8_t*>(copy->pixels);
+    for (int row = 0; row < area.height; ++row)
+        std::memcpy(to + size_t(row) * size_t(copy->pitch),
+                    from + size_t(area.y + row) * size_t(surface->pitch) + size_t(area.x) * 4,
+                    size_t(area.width) * 4);
+    return copy;
 }
 
-// Decoding and conversion both run on the calling thread, main or not. A picture is shrunk
-// only when its size is known from its header, since its pixels no longer tell it.
-SDL_Surface* decodeFile(const std::string& path, bool sizeKnown) {
+// Keeps less of a large picture where it draws the same. A picture of one colour (the dimmed
+// backdrop behind a popup, megabytes of one pixel) keeps that pixel, stretched over the whole
+// picture when drawn. A picture with empty margins (the stages cut from a site's drawing
+// stand in the site's frame, mostly empty) keeps the rectangle round its visible pixels and
+// one empty pixel more on each side, so that its edges blend into nothing as they did.
+void keepLess(DecodedPicture& picture) {
+    SDL_Surface* surface = picture.surface;
+    const int width = surface->w, height = surface->h;
+    if (size_t(width) * size_t(height) * 4 < kSmallestTrimmedBytes)
+        return;
+    const auto* pixels = static_cast<const uint32_t*>(surface->pixels);
+    const uint32_t first = pixels[0];
+    bool oneColour = true;
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            oneColour = oneColour && row[x] == first;
+            if (row[x] >> 24 == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    // The pixels to keep, and the part of the picture they cover.
+    Bitmap::Placement area{width, height, 0, 0, width, height};
+    Bitmap::Placement covered = area;
+    if (oneColour || right < 0) {
+        area.width = area.height = 1;
+    } else {
+        area.x = std::max(0, left - 1);
+        area.y = std::max(0, top - 1);
+        area.width = std::min(width - 1, right + 1) - area.x + 1;
+        area.height = std::min(height - 1, bottom + 1) - area.y + 1;
+        // Worth a copy only when it spares an eighth of the picture or more.
+        if (size_t(area.width) * size_t(area.height) * 8 > size_t(width) * size_t(height) * 7)
+            return;
+        covered = area;
+    }
+    SDL_Surface* kept = copyArea(surface, area);
+    if (!kept)
+        return;
+    SDL_FreeSurface(surface);
+    picture.surface = kept;
+    picture.placement = covered;
+}
+
+// Decoding and conversion both run on the calling thread, main or not. Less of a picture is
+// kept only when its size is known from its header, since its pixels no longer tell it.
+DecodedPicture* decodeFile(const std::string& path, bool sizeKnown) {
     SDL_Surface* surface = Bitmap::toRgbaSurface(IMG_Load(path.c_str()));
-    return sizeKnown ? shrinkIfOneColour(surface) : surface;
+    if (!surface)
+        return nullptr;
+    auto* picture =
+        new DecodedPicture{surface, {surface->w, surface->h, 0, 0, surface->w, surface->h}};
+    if (sizeKnown)
+        keepLess(*picture);
+    return picture;
+}
+
+void discardPicture(DecodedPicture* picture) {
+    if (picture)
+        SDL_FreeSurface(picture->surface);
+    delete picture;
 }
 
 } // namespace
@@ -93,7 +151,7 @@ TextureCache::TextureCache(size_t budgetBytes)
     : m_budget(budgetBytes),
       m_loader(
           kDecodingThreads, [](const std::string& path) { return decodeFile(path, true); },
-          SDL_FreeSurface, SDL_TLSCleanup) {}
+          discardPicture, SDL_TLSCleanup) {}
 
 TextureCache::~TextureCache() = default;
 
@@ -173,8 +231,11 @@ TextureCache::Entry* TextureCache::decodeNow(const std::string& name, const std:
     return keep(name, entry, decodeFile(path, entry.size.has_value())) ? &m_entries[name] : nullptr;
 }
 
-bool TextureCache::keep(const std::string& name, Entry& entry, SDL_Surface* surface) {
-    Ref<Bitmap> bitmap = Bitmap::adoptSurface(surface);
+bool TextureCache::keep(const std::string& name, Entry& entry, DecodedPicture* picture) {
+    Ref<Bitmap> bitmap = picture ? Bitmap::adoptSurface(picture->surface) : nullptr;
+    if (bitmap)
+        bitmap->setPlacement(picture->placement);
+    delete picture;
     if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) {
         markFailed(name, "cannot be decoded");
         return false;
@@ -204,21 +265,25 @@ void TextureCache::dropImagesWithoutPixels() {
 }
 
 void TextureCache::collectDecoded() {
-    for (auto& [name, surface] : m_loader.takeFinished()) {
+    for (auto& [name, picture] : m_loader.takeFinished()) {
         auto it = m_entries.find(name);
         if (it == m_entries.end() || !it->second.queued) {
-            SDL_FreeSurface(surface);
+            discardPicture(picture);
             continue;
         }
         it->second.queued = false;
-        keep(name, it->second, surface);
+        keep(name, it->second, picture);
     }
 }
 
 void TextureCache::trim(const std::vector<const Node*>& roots) {
+    trim(roots, m_budget);
+}
+
+void TextureCache::trim(const std::vector<const Node*>& roots, size_t budget) {
     // Pictures decoded ahead and never drawn (a hidden popup's) count like any other.
     collectDecoded();
-    if (m_bytesHeld > m_budget) {
+    if (m_bytesHeld > budget) {
         std::unordered_set<std::string> used;
         for (const Node* root : roots)
             collectImageNames(root, used);
@@ -229,7 +294,7 @@ void TextureCache::trim(const std::vector<const Node*>& roots) {
         std::sort(unused.begin(), unused.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [lastUse, entry] : unused) {
-            if (m_bytesHeld <= m_budget)
+            if (m_bytesHeld <= budget)
                 break;
             forget(*entry);
         }

@@ -17,15 +17,18 @@
 // header cannot be read is decoded at once to learn its size, as before; a picture whose
 // header reads but whose body does not keeps its size and draws nothing.
 //
-// Memory: a large picture of one colour is kept as a single pixel (its size stays the file's;
-// stretched over it, the pixel draws the same picture). Once the renderer has uploaded a
+// Memory: of a large picture, less is kept where it draws the same (Bitmap::placement says
+// where the kept pixels sit; the size stays the file's): a picture of one colour keeps its one
+// pixel, and a picture with empty margins the rectangle round what it shows, with a border of
+// one empty pixel. Once the renderer has uploaded a
 // picture, the pixels in memory are released and only its device copy remains (on a machine
 // without a GPU that is memory too). Decoded pictures are kept across scene changes, so a
 // screen visited again draws at once, but only within a budget. Whenever the scenes alive
-// change (a scene shown, a transition begun or ended, a scene pushed or popped) the platform
-// calls trim() with all of them: pictures none of them names are dropped, least recently
-// drawn first, until the kept pixels fit the budget again. Pictures a live scene names are
-// never dropped, so a scene larger than the budget still draws whole.
+// change the platform calls trim() with all of them: pictures none of them names are
+// dropped, least recently drawn first, until the kept pixels fit the budget again (when a new
+// scene comes, its pictures still to be decoded, the budget is nothing: see Platform.h).
+// Pictures a live scene names are never dropped, so a scene larger than the budget still
+// draws whole.
 
 #include "engine/core/BackgroundLoader.h"
 #include "engine/media/Bitmap.h"
@@ -39,16 +42,20 @@
 
 namespace engine {
 
+// What decoding a picture gives: the pixels kept of it, and where they sit in the picture.
+struct DecodedPicture {
+    SDL_Surface* surface = nullptr;
+    Bitmap::Placement placement;
+};
+
 class TextureCache : public ImageSizeProvider {
 public:
-    // Pictures kept beyond what the scenes on screen use: a screen left behind keeps its
-    // pictures, so going back to it (the level screens, the exit popup's backdrop, the last
-    // mini-game) decodes nothing. 12 MB holds a screen or two of them (a view or a screen
-    // names 4 to 19 MB). It is no larger because memory is what the game has least of: 150 MB
-    // for the whole process, and on a machine without a GPU the JVM, the software renderer
-    // and its code take about 140 MB of it before the first picture. Every megabyte kept is
-    // also held while the next scene's pictures are loaded, at the peak of a scene change: a
-    // 32 MB budget put that peak 16 MB higher and spared no frame a hitch.
+    // The pictures kept in all, those of the live scenes included: the screen just left keeps
+    // its pictures while there is room, so going back to it (a level screen, the last
+    // mini-game) decodes nothing. 12 MB holds a screen or two (a view or a screen names 4 to
+    // 23 MB). It is no larger because memory is what the game has least of: on a machine
+    // without a GPU the JVM, the software renderer and its code take about 130 MB before the
+    // first picture.
     static constexpr size_t kBudgetBytes = size_t(12) << 20;
     // Threads that decode ahead: enough to decode a new scene within a 0.5 s half-fade on a
     // small phone, few enough to leave the main thread its core.
@@ -92,6 +99,8 @@ public:
     // count, they may show again. Dropping an image destroys its bitmap unless someone else
     // holds it, which releases its device copy; its size stays known.
     void trim(const std::vector<const Node*>& roots);
+    // The same, down to `budget` bytes instead of the cache's own.
+    void trim(const std::vector<const Node*>& roots, size_t budget);
 
 private:
     struct Entry {
@@ -104,8 +113,9 @@ private:
     // Finds the file; false (reported once) when it is missing.
     bool locate(const std::string& name, std::string& path);
     Entry* decodeNow(const std::string& name, const std::string& path);
-    // Turns a decoded surface (taken over) into the entry's bitmap; false when it failed.
-    bool keep(const std::string& name, Entry& entry, SDL_Surface* surface);
+    // Turns a decoded picture (taken over; null for a failed decode) into the entry's bitmap;
+    // false when it failed.
+    bool keep(const std::string& name, Entry& entry, DecodedPicture* picture);
     void markFailed(const std::string& name, const char* reason);
     // Takes every decode finished ahead into its entry.
     void collectDecoded();
@@ -121,7 +131,7 @@ private:
     size_t m_bytesHeld = 0;
     uint64_t m_useClock = 0;
     // Declared last: destroyed first, its threads stopped before the rest goes.
-    BackgroundLoader<SDL_Surface*> m_loader;
+    BackgroundLoader<DecodedPicture*> m_loader;
 };
 
 } // namespace engine

@@ -222,6 +222,7 @@ void Platform::run() {
         const int steps = m_clock.advance(elapsed, director.animationInterval());
         for (int i = 0; i < steps && !director.hasEnded() && !reachedTimeLimit(); ++i)
             step();
+        const double logicMs = elapsedMs(now);
         if (steps == 0) {
             // Without vsync nothing else paces the loop; a millisecond is well under a step.
             SDL_Delay(1);
@@ -242,9 +243,10 @@ void Platform::run() {
         const double frameMs = elapsedMs(now);
         if (frameMs > kSlowFrameMs)
             log(LogPriority::Info, "platform",
-                "slow frame: %.1f ms at %.2f s of game time (logic and uploads %.1f ms, drawing "
-                "%.1f ms, presenting %.1f ms)",
-                frameMs, director.gameTime(), readyMs, drawnMs - readyMs, frameMs - drawnMs);
+                "slow frame: %.1f ms at %.2f s of game time (logic %.1f ms, uploads %.1f ms, "
+                "drawing %.1f ms, presenting %.1f ms)",
+                frameMs, director.gameTime(), logicMs, readyMs - logicMs, drawnMs - readyMs,
+                frameMs - drawnMs);
         m_frameTimes.record(frameMs, std::exchange(m_changedSinceFrame, false));
     }
     takeDueScreenshots();
@@ -288,19 +290,23 @@ bool Platform::trimAfterSceneChange() {
     m_lastScene = shown;
     m_wasInTransition = inTransition;
     m_lastStackSize = stackSize;
-    // At the start of a change too, not only at its end: what the scenes left behind hold
-    // beyond the budget goes before the new scene's pictures come, rather than on top of them.
-    if (changed && m_textures) {
-        const std::vector<const Scene*> live = director.liveScenes();
-        m_textures->trim({live.begin(), live.end()});
+    if (!changed || !m_textures)
+        return changed;
+    std::vector<const Scene*> live = director.liveScenes();
+    // A scene that was not alive before has its pictures still to come: what no live scene
+    // names goes first, so that they do not pile up on it. When a scene only goes (a pop, the
+    // end of a transition), what it named may stay within the budget for a way back to it.
+    const bool newScene =
+        shown && std::find(m_liveScenes.begin(), m_liveScenes.end(), shown) == m_liveScenes.end();
+    m_textures->trim({live.begin(), live.end()}, newScene ? 0 : m_textures->budget());
+    m_liveScenes = std::move(live);
 #ifdef __GLIBC__
-        // A scene change frees thousands of small blocks (the old scene's nodes, the graphics
-        // driver's shader compiles), whose pages glibc keeps for the process unless asked to
-        // hand back the free ones: the process would hold its busiest moment's heap for
-        // good. Under half a millisecond.
-        malloc_trim(0);
+    // A scene change frees thousands of small blocks (the old scene's nodes, the graphics
+    // driver's shader compiles), whose pages glibc keeps for the process unless asked to
+    // hand back the free ones: the process would hold its busiest moment's heap for
+    // good. Under half a millisecond.
+    malloc_trim(0);
 #endif
-    }
     return changed;
 }
 

@@ -11,8 +11,10 @@
 // per loop iteration, back to back, and frames drawn only for screenshots.
 //
 // Images: the texture cache keeps decoded pictures within its budget; whenever the scenes
-// alive change (a scene shown, a transition begun or ended, a push, a pop) it is trimmed back
-// to its budget, keeping every image a live scene names. When frames are
+// alive change it is trimmed, keeping every image a live scene names: when a new scene comes
+// (a transition begun, a push, a replace), down to nothing else, since the new scene's
+// pictures are still to come; when one only goes (a transition ended, a pop), down to the
+// budget, so the screen just left keeps its pictures for a way back. When frames are
 // drawn the cache decodes ahead on its own threads, so a new scene's pictures are decoded
 // while the transition to it still shows the old one; in a window, after a scene change the
 // frames wait (the last one stays on screen, up to half a second) until what the next frame
@@ -24,7 +26,8 @@
 //
 // Frame times: every frame's main-thread work is recorded (FrameTimes) and summed up in one
 // log line when run() ends; in a window, each frame over two refreshes (33 ms) is also logged
-// as it happens, with its game time and how long its logic, drawing and presentation took.
+// as it happens, with its game time and how long its logic, its uploads, its drawing and its
+// presentation took.
 
 #include "engine/media/TextureCache.h"
 #include "engine/platform/FrameTimes.h"
@@ -35,6 +38,7 @@
 
 #include <SDL.h>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -105,6 +109,7 @@ private:
     size_t m_nextShot = 0;
 
     const Scene* m_lastScene = nullptr;
+    std::vector<const Scene*> m_liveScenes; // at the last trim
     bool m_wasInTransition = false;
     size_t m_lastStackSize = 0;
     bool m_changedSinceFrame = false; // a scene change in the steps of the frame under way

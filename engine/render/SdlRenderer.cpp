@@ -50,6 +50,27 @@ std::optional<SDL_BlendFactor> sdlFactor(int glFactor) {
     }
 }
 
+// The part of `whole` (a node's rectangle for its whole picture, y up) that pixels placed so
+// cover, mirrored where the picture is flipped.
+Rect coveredPart(const Rect& whole, const Bitmap::Placement& placement, bool flipX, bool flipY) {
+    if (placement.pictureWidth <= 0 || placement.pictureHeight <= 0)
+        return whole;
+    const float sx = whole.size.width / float(placement.pictureWidth);
+    const float sy = whole.size.height / float(placement.pictureHeight);
+    // The picture's rows run downwards, the node's y upwards.
+    const int left = flipX ? placement.pictureWidth - placement.x - placement.width : placement.x;
+    const int bottom =
+        flipY ? placement.y : placement.pictureHeight - placement.y - placement.height;
+    return {whole.minX() + float(left) * sx, whole.minY() + float(bottom) * sy,
+            float(placement.width) * sx, float(placement.height) * sy};
+}
+
+Rect overlap(const Rect& a, const Rect& b) {
+    const float left = std::max(a.minX(), b.minX()), right = std::min(a.maxX(), b.maxX());
+    const float bottom = std::max(a.minY(), b.minY()), top = std::min(a.maxY(), b.maxY());
+    return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TextureCache& textures)
@@ -82,14 +103,14 @@ void SdlRenderer::handleDeviceReset() {
     m_cache.dropImagesWithoutPixels();
 }
 
-SDL_Texture* SdlRenderer::textureForImage(const std::string& name) {
+SdlRenderer::Picture SdlRenderer::pictureFor(const std::string& name) {
     Bitmap* bitmap = m_cache.image(name);
     if (!bitmap)
-        return nullptr;
+        return {};
     SDL_Texture* texture = textureFor(*bitmap);
     if (texture)
         bitmap->releasePixels();
-    return texture;
+    return {texture, bitmap->placement()};
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Bitmap& bitmap) {
@@ -99,13 +120,13 @@ SDL_Texture* SdlRenderer::textureFor(const Bitmap& bitmap) {
         return nullptr;
     SDL_Texture* texture =
         SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                          bitmap.width(), bitmap.height());
+                          bitmap.storedWidth(), bitmap.storedHeight());
     if (!texture) {
-        log(LogPriority::Error, "render", "cannot create a %d x %d texture: %s", bitmap.width(),
-            bitmap.height(), SDL_GetError());
+        log(LogPriority::Error, "render", "cannot create a %d x %d texture: %s",
+            bitmap.storedWidth(), bitmap.storedHeight(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, bitmap.pixels().data(), bitmap.width() * 4);
+    SDL_UpdateTexture(texture, nullptr, bitmap.pixels().data(), bitmap.storedWidth() * 4);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     m_textures.emplace(bitmap.id(), texture);
     ++m_uploads;
@@ -147,6 +168,12 @@ void SdlRenderer::drawFrame(const Director& director) {
     SDL_RenderClear(m_renderer);
 
     const TransitionView transition = director.transitionView();
+    if (m_target &&
+        !(transition.incoming && transition.transition.kind == TransitionKind::CrossFade)) {
+        // A whole frame of pixels, needed only while a cross-fade runs.
+        SDL_DestroyTexture(m_target);
+        m_target = nullptr;
+    }
     if (!transition.incoming) {
         drawScene(director.runningScene(), 1);
     } else if (transition.transition.kind == TransitionKind::CrossFade) {
@@ -245,7 +272,7 @@ void SdlRenderer::prepareImage(const std::string& name, uint64_t deadline, bool&
         ready = false;
         return;
     }
-    textureForImage(name);
+    pictureFor(name);
 }
 
 // --- the scene walk --------------------------------------------------------------------------
@@ -301,8 +328,8 @@ void SdlRenderer::drawNode(const Node* node, const Affine& toPixels, float opaci
 void SdlRenderer::drawSprite(const Sprite& sprite, const Affine& toPixels, SDL_Color color) {
     if (!sprite.hasImage())
         return;
-    SDL_Texture* texture = textureForImage(sprite.image());
-    if (!texture)
+    const Picture picture = pictureFor(sprite.image());
+    if (!picture.texture)
         return;
     TexCoords uv;
     if (sprite.isFlippedX())
@@ -310,7 +337,10 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const Affine& toPixels, SDL_C
     if (sprite.isFlippedY())
         std::swap(uv.v0, uv.v1);
     const Size size = sprite.contentSize();
-    addQuad(texture, {}, toPixels, {0, 0, size.width, size.height}, uv, color);
+    addQuad(picture.texture, {}, toPixels,
+            coveredPart({0, 0, size.width, size.height}, picture.placement, sprite.isFlippedX(),
+                        sprite.isFlippedY()),
+            uv, color);
 }
 
 // The bar's local space is its image's, so the visible rectangle is also the part of the
@@ -319,14 +349,19 @@ void SdlRenderer::drawProgressBar(const ProgressBar& bar, const Affine& toPixels
     const Sprite* sprite = bar.sprite();
     if (!sprite || !sprite->hasImage())
         return;
-    SDL_Texture* texture = textureForImage(sprite->image());
+    const Picture picture = pictureFor(sprite->image());
     const Size size = bar.contentSize();
-    const Rect shown = bar.visibleRect();
-    if (!texture || size.width <= 0 || size.height <= 0 || shown.size.width <= 0 ||
-        shown.size.height <= 0)
+    if (!picture.texture || size.width <= 0 || size.height <= 0)
         return;
-    TexCoords uv{shown.minX() / size.width, 1 - shown.maxY() / size.height,
-                 shown.maxX() / size.width, 1 - shown.minY() / size.height};
+    const Rect covered = coveredPart({0, 0, size.width, size.height}, picture.placement,
+                                     sprite->isFlippedX(), sprite->isFlippedY());
+    const Rect shown = overlap(bar.visibleRect(), covered);
+    if (shown.size.width <= 0 || shown.size.height <= 0)
+        return;
+    TexCoords uv{(shown.minX() - covered.minX()) / covered.size.width,
+                 1 - (shown.maxY() - covered.minY()) / covered.size.height,
+                 (shown.maxX() - covered.minX()) / covered.size.width,
+                 1 - (shown.minY() - covered.minY()) / covered.size.height};
     if (sprite->isFlippedX())
         uv = {1 - uv.u0, uv.v0, 1 - uv.u1, uv.v1};
     if (sprite->isFlippedY())
@@ -336,15 +371,15 @@ void SdlRenderer::drawProgressBar(const ProgressBar& bar, const Affine& toPixels
     color.g = uint8_t(color.g * tint.g / 255);
     color.b = uint8_t(color.b * tint.b / 255);
     color.a = uint8_t(color.a * sprite->opacity() / 255);
-    addQuad(texture, {}, toPixels, shown, uv, color);
+    addQuad(picture.texture, {}, toPixels, shown, uv, color);
 }
 
 void SdlRenderer::drawParticles(const ParticleSystem& system, const Affine& toPixels,
                                 SDL_Color color) {
     if (system.emitter().particleCount() == 0)
         return;
-    SDL_Texture* texture = textureForImage(system.textureName());
-    if (!texture)
+    const Picture picture = pictureFor(system.textureName());
+    if (!picture.texture)
         return;
     const ParticleDefinition& definition = system.emitter().definition();
     Blend blend;
@@ -375,8 +410,10 @@ void SdlRenderer::drawParticles(const ParticleSystem& system, const Affine& toPi
         const SDL_Color tinted{toByte(particle.color.r * tintR), toByte(particle.color.g * tintG),
                                toByte(particle.color.b * tintB),
                                toByte(particle.color.a * nodeAlpha)};
-        addQuad(texture, blend, toPixels * local, {-half, -half, particle.size, particle.size}, {},
-                tinted);
+        addQuad(picture.texture, blend, toPixels * local,
+                coveredPart({-half, -half, particle.size, particle.size}, picture.placement, false,
+                            false),
+                {}, tinted);
     }
 }
 

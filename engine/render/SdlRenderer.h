@@ -17,7 +17,10 @@
 // to opaque black, and lays that over the outgoing one with alpha = progress: the two whole
 // frames mix, so sprites of the incoming scene do not show through one another on the way.
 // Where target textures are unsupported the incoming scene is drawn directly with its vertex
-// alpha scaled by the progress.
+// alpha scaled by the progress. The target lives only while a cross-fade runs.
+//
+// Pictures: a quad covers only the part of its picture that the cache kept pixels for
+// (Bitmap::placement), so the empty margins cut from a picture are neither stored nor drawn.
 //
 // Textures: a bitmap is uploaded the first time it is drawn (or prepared, see prepareFrame)
 // and released when it is destroyed (the texture cache dropped it, a label re-rendered its
@@ -67,8 +70,9 @@ public:
         int quads = 0;
     };
     const FrameStats& lastFrameStats() const { return m_stats; }
-    // Device textures alive now, and uploads since creation.
-    size_t textureCount() const { return m_textures.size(); }
+    // Device textures alive now (the cross-fade's target included), and uploads since
+    // creation.
+    size_t textureCount() const { return m_textures.size() + (m_target ? 1 : 0); }
     uint64_t textureUploads() const { return m_uploads; }
 
 private:
@@ -105,8 +109,13 @@ private:
     // Walks what drawScene would draw, uploading as prepareFrame does.
     void prepare(const Node* node, uint64_t deadline, bool& ready);
     void prepareImage(const std::string& name, uint64_t deadline, bool& ready);
-    // The device copy of a texture-cache picture, uploaded now if need be.
-    SDL_Texture* textureForImage(const std::string& name);
+    // A texture-cache picture on the device (uploaded now if need be; null when there is
+    // nothing to draw) and where its pixels sit in the picture.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        Bitmap::Placement placement;
+    };
+    Picture pictureFor(const std::string& name);
     SDL_Texture* textureFor(const Bitmap& bitmap);
     SDL_Texture* crossFadeTarget();
     // Adds the quad of `rect` (in the space `toPixels` maps from) to the batch.

@@ -222,34 +222,63 @@ TEST_F(MediaTest, DecodingAheadGivesEveryPictureItsOwnPixels) {
     }
 }
 
-// A large picture of one colour (a dimmed backdrop) holds one pixel and keeps its size; one
-// pixel of another colour, or a small picture, keeps it whole.
-TEST_F(MediaTest, ALargePictureOfOneColourIsKeptAsOnePixelOfItsSize) {
+// Of a large picture less is kept where it draws the same: one pixel of a picture of one
+// colour (a dimmed backdrop), the visible part of one with empty margins and a border of one
+// empty pixel. A picture with one pixel of another colour, one whose margins are narrow, or a
+// small one keeps all its pixels. Each keeps its size.
+TEST_F(MediaTest, OfALargePictureOnlyWhatItShowsIsKept) {
     constexpr Color4B kDimmed{20, 30, 40, 150};
+    constexpr Color4B kEmpty{0, 0, 0, 0};
     writeSolidPng(folder.file("dimmed.png"), 256, 128, kDimmed);
     writePng(folder.file("dotted.png"), 256, 128,
              [](int x, int y) { return x == 200 && y == 100 ? kRed : kDimmed; });
+    writePng(folder.file("framed.png"), 256, 128,
+             [](int x, int y) { return x >= 40 && x < 100 && y >= 20 && y < 60 ? kRed : kEmpty; });
+    writePng(folder.file("narrow.png"), 256, 128,
+             [](int x, int) { return x >= 4 ? kRed : kEmpty; });
     writeSolidPng(folder.file("small.png"), 64, 64, kDimmed);
     const struct {
         const char* name;
-        int width, height;
-    } cases[] = {{"dimmed.png", 1, 1}, {"dotted.png", 256, 128}, {"small.png", 64, 64}};
+        Size size;
+        int keptWidth, keptHeight;
+        Bitmap::Placement placement;
+        uint32_t topLeft;
+    } cases[] = {
+        {"dimmed.png", {256, 128}, 1, 1, {256, 128, 0, 0, 256, 128}, packRgba(20, 30, 40, 150)},
+        {"dotted.png", {256, 128}, 256, 128, {256, 128, 0, 0, 256, 128}, packRgba(20, 30, 40, 150)},
+        {"framed.png", {256, 128}, 62, 42, {256, 128, 39, 19, 62, 42}, 0},
+        {"narrow.png", {256, 128}, 256, 128, {256, 128, 0, 0, 256, 128}, 0},
+        {"small.png", {64, 64}, 64, 64, {64, 64, 0, 0, 64, 64}, packRgba(20, 30, 40, 150)},
+    };
     for (bool ahead : {false, true})
         for (const auto& picture : cases) {
             SCOPED_TRACE(std::string(picture.name) + (ahead ? " decoded ahead" : ""));
             TextureCache cache;
             cache.setDecodingAhead(ahead);
-            const Size size =
-                picture.name == std::string("small.png") ? Size(64, 64) : Size(256, 128);
-            EXPECT_EQ(cache.imageSize(picture.name), size);
+            EXPECT_EQ(cache.imageSize(picture.name), picture.size);
             const Bitmap* bitmap = cache.image(picture.name);
             ASSERT_NE(bitmap, nullptr);
-            EXPECT_EQ(bitmap->width(), picture.width);
-            EXPECT_EQ(bitmap->height(), picture.height);
-            EXPECT_EQ(bitmap->pixelAt(0, 0), packRgba(20, 30, 40, 150));
-            EXPECT_EQ(cache.bytesHeld(), size_t(picture.width) * size_t(picture.height) * 4);
-            EXPECT_EQ(cache.imageSize(picture.name), size);
+            EXPECT_EQ(bitmap->width(), int(picture.size.width));
+            EXPECT_EQ(bitmap->height(), int(picture.size.height));
+            EXPECT_EQ(bitmap->storedWidth(), picture.keptWidth);
+            EXPECT_EQ(bitmap->storedHeight(), picture.keptHeight);
+            EXPECT_EQ(bitmap->placement(), picture.placement);
+            EXPECT_EQ(bitmap->pixelAt(0, 0), picture.topLeft);
+            EXPECT_EQ(cache.bytesHeld(),
+                      size_t(picture.keptWidth) * size_t(picture.keptHeight) * 4);
+            EXPECT_EQ(cache.imageSize(picture.name), picture.size);
         }
+    // Read in the picture's own coordinates, the kept pixels are where they were.
+    TextureCache cache;
+    cache.imageSize("framed.png");
+    const Bitmap* framed = cache.image("framed.png");
+    for (auto [x, y, inBox] : {std::tuple{40, 20, true},
+                               {99, 59, true},
+                               {39, 20, false},
+                               {100, 59, false},
+                               {200, 100, false}})
+        EXPECT_EQ(framed->pixelAt(x, y), inBox ? packRgba(255, 0, 0, 255) : 0u) << x << ", " << y;
+    EXPECT_EQ(cache.image("dimmed.png")->pixelAt(255, 127), packRgba(20, 30, 40, 150));
 }
 
 // The header promised a picture the body does not hold: the size stands, nothing is drawn,

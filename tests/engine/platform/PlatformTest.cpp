@@ -342,6 +342,40 @@ TEST_F(PlatformTest, ImagesNoLiveSceneNamesAreTrimmedWheneverTheScenesChange) {
     EXPECT_TRUE(cache.holds("second.png"));
 }
 
+// Within the budget, the screen just left keeps its pictures for a way back; pictures of
+// screens before it go as soon as a new scene comes, whose pictures are still to come.
+TEST_F(PlatformTest, TheScreenJustLeftKeepsItsPicturesWithinTheBudget) {
+    start(1024, 768);
+    for (const char* name : {"first.png", "second.png", "pushed.png", "left.png"})
+        writeSolidPng(folder.file(name), 8, 8, {0, 0, 0, 255});
+    Director& director = Director::instance();
+    TextureCache& cache = platform->textures();
+    auto sceneWith = [&](const char* image) {
+        Ref<Scene> scene = Scene::create();
+        scene->addChild(Sprite::create(image));
+        cache.image(image);
+        return scene;
+    };
+    director.runWithScene(sceneWith("first.png"));
+    step();
+    cache.image("left.png");
+    director.replaceScene(sceneWith("second.png"), Transition::fade(0.5));
+    step();
+    EXPECT_FALSE(cache.holds("left.png"));
+    for (int i = 0; i < 30; ++i)
+        step();
+    ASSERT_FALSE(director.isInTransition());
+    EXPECT_TRUE(cache.holds("first.png")); // the screen just left
+
+    director.pushScene(sceneWith("pushed.png"));
+    step();
+    EXPECT_FALSE(cache.holds("first.png")); // a new scene came: the screen before goes
+    director.popScene();
+    step();
+    EXPECT_TRUE(cache.holds("pushed.png"));
+    EXPECT_TRUE(cache.holds("second.png"));
+}
+
 // Headless, frames are drawn (and a graphics context made) only when pictures may be asked
 // for; in a window, always.
 TEST_F(PlatformTest, FramesAreDrawnInAWindowOrForScreenshotsOnly) {
@@ -650,7 +684,8 @@ TEST_F(WindowedPlatformTest, AFrameOverTwoRefreshesIsLoggedWithWhereItsTimeWent)
     ASSERT_NE(slow, lines.end());
     EXPECT_NE(slow->find("ms at 0.1"), std::string::npos) << *slow;
     std::smatch logic;
-    ASSERT_TRUE(std::regex_search(*slow, logic, std::regex("logic and uploads ([0-9.]+) ms")))
+    ASSERT_TRUE(
+        std::regex_search(*slow, logic, std::regex("logic ([0-9.]+) ms, uploads [0-9.]+ ms")))
         << *slow;
     EXPECT_GE(std::stod(logic[1]), 60) << *slow;
     EXPECT_EQ(platform.frameTimes().all().over33ms, 1u);

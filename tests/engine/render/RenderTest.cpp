@@ -437,6 +437,66 @@ TEST_F(RenderTest, APictureOfOneColourDrawsOverItsWholeSize) {
     EXPECT_EQ(textures->bytesHeld(), 4u);
 }
 
+// A picture with empty margins keeps only the rectangle round what it shows, and draws it
+// where it lies in the picture: as a sprite, flipped, and as a bar showing part of it. On the
+// OpenGL renderer, which the game draws with, down to the window's last row.
+TEST_F(RenderTest, APictureWithEmptyMarginsDrawsWhatItShowsInItsPlace) {
+    open("opengl", 64, 48);
+    // 512 x 256 and empty but for a yellow box in its bottom left quarter.
+    writePng(folder.file("framed.png"), 512, 256, [](int x, int y) {
+        return x < 128 && y >= 128 ? kYellow : Color4B{0, 0, 0, 0};
+    });
+    auto bar = [](Vec2 midpoint, float percentage) {
+        return [=]() -> Ref<Node> {
+            Ref<ProgressBar> node = ProgressBar::create(Sprite::create("framed.png"));
+            node->setMidpoint(midpoint);
+            node->setBarChangeRate({1, 0});
+            node->setPercentage(percentage);
+            return node;
+        };
+    };
+    using Probe = std::pair<int, int>;
+    const struct {
+        const char* name;
+        std::function<Ref<Node>()> make;
+        std::vector<Probe> yellow, empty;
+    } cases[] = {
+        {"sprite",
+         [] { return Ref<Node>(Sprite::create("framed.png")); },
+         {{1, 47}, {1, 46}, {7, 41}, {4, 44}},
+         {{9, 44}, {28, 44}, {4, 38}}},
+        {"flipped sprite",
+         [] {
+             Ref<Sprite> sprite = Sprite::create("framed.png");
+             sprite->setFlippedX(true);
+             return Ref<Node>(sprite);
+         },
+         {{25, 46}, {30, 41}, {28, 44}},
+         {{4, 44}, {22, 44}, {28, 38}}},
+        {"bar, its left eighth", bar({0, 0.5f}, 12.5f), {{1, 44}, {3, 46}}, {{6, 44}, {28, 44}}},
+        {"bar, its right half", bar({1, 0.5f}, 50), {}, {{1, 44}, {4, 44}, {7, 41}}},
+    };
+    for (const auto& drawn : cases) {
+        SCOPED_TRACE(drawn.name);
+        Director::instance().reset();
+        Ref<Scene> scene = Scene::create();
+        // Design x 0 to 512 and y 0 to 256: window x 0 to 32, rows 32 to 48.
+        Ref<Node> node = drawn.make();
+        node->setPosition({256, 128});
+        scene->addChild(node);
+        Director::instance().runWithScene(scene);
+        const Ref<Bitmap> frame = draw();
+        for (auto [x, y] : drawn.yellow)
+            EXPECT_EQ(frame->pixelAt(x, y), packRgba(255, 220, 0, 255)) << x << ", " << y;
+        for (auto [x, y] : drawn.empty)
+            EXPECT_EQ(frame->pixelAt(x, y), packRgba(0, 0, 0, 255)) << x << ", " << y;
+    }
+    // The box and its border of one empty pixel.
+    const Bitmap* kept = textures->image("framed.png");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->placement(), (Bitmap::Placement{512, 256, 0, 127, 129, 129}));
+}
+
 TEST_F(RenderTest, LabelTextureIsReplacedWhenItsTextChanges) {
     open("software", 64, 48);
     Ref<Scene> scene = Scene::create();
@@ -563,6 +623,16 @@ TEST_P(TransitionTest, BothScenesDrawAsTheTransitionProgresses) {
     EXPECT_NEAR(int(p & 0xff), want.r, 3);
     EXPECT_NEAR(int(p >> 8 & 0xff), want.g, 3);
     EXPECT_NEAR(int(p >> 16 & 0xff), want.b, 3);
+    // A cross-fade draws all three pictures and keeps a whole frame of its own while it runs;
+    // once it is over, only the new scene's two pictures are left.
+    if (GetParam().transition.kind == TransitionKind::CrossFade) {
+        EXPECT_EQ(renderer->textureCount(), 4u);
+    }
+    frames(60);
+    ASSERT_FALSE(director.isInTransition());
+    textures->trim({director.runningScene()});
+    draw();
+    EXPECT_EQ(renderer->textureCount(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
