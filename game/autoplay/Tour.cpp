@@ -70,13 +70,10 @@ std::vector<PlanItem> Tour::everythingInBuild() {
     std::string error;
     parsePlan("all", all, error);
     for (const PlanItem& item : all) {
-        if (isCategory(item.activity)) {
-            // Screens register as the game starts, after this: the bot's own check at the
-            // item names a missing activity then.
-            CategoryRun run(item);
-            if (!run.canPlay() || !run.isViewInBuild())
-                continue;
-        }
+        // Screens register as the game starts, after this: the bot's own check at the item
+        // names a missing activity then.
+        if (isCategory(item.activity) && !CategoryRun(item).canPlay())
+            continue;
         playable.push_back(item);
     }
     return playable;

@@ -25,8 +25,8 @@ public:
     // An empty plan: everything the build can play.
     Tour(std::string dir, std::vector<PlanItem> plan);
 
-    // The items of a full tour: the building views the bot can play in this build, then every
-    // mini-game with every vehicle.
+    // The items of a full tour: the building views the bot can play, then every mini-game with
+    // every vehicle.
     static std::vector<PlanItem> everythingInBuild();
 
     void poll(engine::InputSink& sink) override;

@@ -1,10 +1,13 @@
 // The picture tour as the host starts it (headless, no JVM): a short tour on the asset pack,
 // and the contact sheet on pictures made for the test.
 
+#include "game/autoplay/Tour.h"
+
 #include "engine/core/Files.h"
 #include "engine/media/Bitmap.h"
 #include "engine/media/Label.h"
 #include "game/autoplay/ContactSheet.h"
+#include "game/core/Progress.h"
 #include "game/host/HostStart.h"
 #include "tests/engine/media/Fixtures.h"
 
@@ -64,6 +67,24 @@ TEST(TourTest, ShortTourPicturesEveryScreenAndEachMomentOfItsItemsAndDrawsTheShe
 }
 
 // Two pictures side by side, scaled to the cell width, each with its name under it.
+// A tour without a plan is planned before the game registers its screens: it must still
+// picture every view of the three categories, not only the mini-games.
+TEST(TourTest, FullTourCoversEveryViewOfEveryCategoryAndEveryMiniGame) {
+    std::set<std::pair<int, int>> views;
+    std::set<PlanActivity> miniGames;
+    for (const PlanItem& item : Tour::everythingInBuild()) {
+        if (isCategory(item.activity))
+            views.insert({categoryNumber(item.activity), item.number});
+        else
+            miniGames.insert(item.activity);
+    }
+    for (int category = 1; category <= 3; ++category)
+        for (int view = 1; view <= viewCount(category); ++view)
+            EXPECT_TRUE(views.count({category, view}))
+                << "category " << category << " view " << view;
+    EXPECT_EQ(miniGames, (std::set{PlanActivity::Jigsaw, PlanActivity::Wash, PlanActivity::Fuel}));
+}
+
 TEST(TourTest, ContactSheetScalesEachPictureIntoItsCellAndNamesIt) {
     TempFolder folder;
     engine::setAssetSearchPath({GAME_ASSET_DIR});
