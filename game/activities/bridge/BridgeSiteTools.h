@@ -13,6 +13,10 @@ constexpr int kPulseTag = 3102;
 
 // The concrete mixer's vehicle number: it pours the foundations and, later, the deck.
 constexpr int kMixer = 10;
+// Where the pictures of the deck's road stand on the site: its concrete, its surface, its
+// lines and its railing.
+constexpr engine::Vec2 kRoad{1152, 262};
+
 // The lip of the mixer's chute, in the chute's (part 5's) own space: the concrete leaves here.
 constexpr engine::Vec2 kChuteLip{14, 10};
 

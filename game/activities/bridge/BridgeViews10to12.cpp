@@ -19,11 +19,11 @@
 using namespace engine;
 using bridge_site::greyPulseForever;
 using bridge_site::kPulseTag;
+using bridge_site::kRoad;
 using bridge_site::touches;
 
 namespace {
 
-constexpr Vec2 kRoad{1152, 262};
 // The road dividers where they stand: by the far kerb (bank 1's trip) and on the centre line.
 constexpr Vec2 kRoadDividers[2] = {{1156, 372}, {1156, 241}};
 

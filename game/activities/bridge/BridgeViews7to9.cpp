@@ -12,6 +12,7 @@
 #include "game/vehicles/PA_Trucks.h"
 
 using namespace engine;
+using bridge_site::kRoad;
 using bridge_site::pulseTool;
 using bridge_site::touches;
 
@@ -25,7 +26,6 @@ constexpr int kRollerDrum = 2;
 constexpr int kRollerAnimated = 4;
 // The deck lies on the cross beam, and the road on the deck.
 constexpr Vec2 kDeck{1152, 259};
-constexpr Vec2 kRoad{1152, 262};
 
 // The tipper turned round for the road carries its body right of its cab: the hand points at
 // the body's near half, inside the window (vehicle layer).

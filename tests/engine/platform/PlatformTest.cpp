@@ -168,6 +168,18 @@ protected:
         ASSERT_TRUE(platform->handleEvents());
         platform->step();
     }
+    // Four small pictures, and a scene that shows one of them, already drawn once: headless
+    // without screenshots nothing is drawn, so the cache is asked as the first draw would.
+    void writeSceneImages() {
+        for (const char* name : {"first.png", "second.png", "pushed.png", "left.png"})
+            writeSolidPng(folder.file(name), 8, 8, {0, 0, 0, 255});
+    }
+    Ref<Scene> sceneWith(const char* image) {
+        Ref<Scene> scene = Scene::create();
+        scene->addChild(Sprite::create(image));
+        platform->textures().image(image);
+        return scene;
+    }
 
     struct Heard {
         std::string phase;
@@ -305,17 +317,9 @@ TEST_F(PlatformTest, ImagesNoLiveSceneNamesAreTrimmedWheneverTheScenesChange) {
     start(1024, 768);
     // No budget: every image no live scene names goes at the trim.
     platform->textures().setBudget(0);
-    for (const char* name : {"first.png", "second.png", "pushed.png", "left.png"})
-        writeSolidPng(folder.file(name), 8, 8, {0, 0, 0, 255});
+    writeSceneImages();
     Director& director = Director::instance();
     TextureCache& cache = platform->textures();
-    auto sceneWith = [&](const char* image) {
-        Ref<Scene> scene = Scene::create();
-        scene->addChild(Sprite::create(image));
-        // Headless without screenshots nothing is drawn: this stands for the first draw.
-        cache.image(image);
-        return scene;
-    };
     director.runWithScene(sceneWith("first.png"));
     step();
     // A picture of a screen left behind, which neither scene of the fade names.
@@ -346,16 +350,9 @@ TEST_F(PlatformTest, ImagesNoLiveSceneNamesAreTrimmedWheneverTheScenesChange) {
 // screens before it go as soon as a new scene comes, whose pictures are still to come.
 TEST_F(PlatformTest, TheScreenJustLeftKeepsItsPicturesWithinTheBudget) {
     start(1024, 768);
-    for (const char* name : {"first.png", "second.png", "pushed.png", "left.png"})
-        writeSolidPng(folder.file(name), 8, 8, {0, 0, 0, 255});
+    writeSceneImages();
     Director& director = Director::instance();
     TextureCache& cache = platform->textures();
-    auto sceneWith = [&](const char* image) {
-        Ref<Scene> scene = Scene::create();
-        scene->addChild(Sprite::create(image));
-        cache.image(image);
-        return scene;
-    };
     director.runWithScene(sceneWith("first.png"));
     step();
     cache.image("left.png");

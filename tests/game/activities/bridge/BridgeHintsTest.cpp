@@ -8,7 +8,7 @@
 #include "game/minigames/fuel/PetrolView.h"
 #include "game/minigames/jigsaw/JigsawView.h"
 #include "game/vehicles/PA_Trucks.h"
-#include "tests/game/support/ActivityTest.h"
+#include "tests/game/activities/bridge/BridgeSceneTest.h"
 
 #include <algorithm>
 #include <functional>
@@ -18,6 +18,8 @@ namespace {
 
 using namespace engine;
 using Bridge = BridgeBuild_View3;
+using game_testing::drawnBox;
+using game_testing::inside;
 
 // The window in scene points: the 5:3 screen the squeezed scene is drawn on.
 constexpr Rect kWindow{0, 0, 1024, 768};
@@ -70,23 +72,6 @@ public:
         }
         ADD_FAILURE() << "waited two minutes";
         return false;
-    }
-    // The box a node is drawn in, in scene points.
-    static Rect drawnBox(const Node* node) {
-        const Size size = node->contentSize();
-        Vec2 low{1e9f, 1e9f};
-        Vec2 high{-1e9f, -1e9f};
-        for (Vec2 corner : {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height},
-                            Vec2{size.width, size.height}}) {
-            const Vec2 at = node->convertToWorldSpace(corner);
-            low = {std::min(low.x, at.x), std::min(low.y, at.y)};
-            high = {std::max(high.x, at.x), std::max(high.y, at.y)};
-        }
-        return {low.x, low.y, high.x - low.x, high.y - low.y};
-    }
-    static bool inside(const Rect& inner, const Rect& outer) {
-        return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
-               inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
     }
     void checkHint(const Hint& hint) {
         SCOPED_TRACE(hint.what);

@@ -3,13 +3,54 @@
 
 #pragma once
 
+#include "engine/scene/DrawOrder.h"
 #include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/core/GameState.h"
 #include "tests/game/support/ActivityTest.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace game_testing {
+
+// The box a node is drawn in, in scene points.
+inline engine::Rect drawnBox(const engine::Node* node) {
+    const engine::Size size = node->contentSize();
+    engine::Vec2 low{1e9f, 1e9f};
+    engine::Vec2 high{-1e9f, -1e9f};
+    for (engine::Vec2 corner :
+         {engine::Vec2{0, 0}, engine::Vec2{size.width, 0}, engine::Vec2{0, size.height},
+          engine::Vec2{size.width, size.height}}) {
+        const engine::Vec2 at = node->convertToWorldSpace(corner);
+        low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+        high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+inline bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() &&
+           inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
+}
+
+// The nodes under `node` in the order they are drawn: the tree (children of negative
+// z-order first), then the global z-order over it, as the renderer does.
+inline void listInTreeOrder(engine::Node* node, std::vector<engine::Node*>& out) {
+    const auto& children = node->children();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
+        listInTreeOrder(children[i].get(), out);
+    out.push_back(node);
+    for (; i < children.size(); ++i)
+        listInTreeOrder(children[i].get(), out);
+}
+
+inline std::vector<engine::Node*> drawOrder(engine::Node* scene) {
+    std::vector<engine::Node*> drawn;
+    listInTreeOrder(scene, drawn);
+    engine::sortByGlobalZOrder(drawn, [](engine::Node* node) { return node; });
+    return drawn;
+}
 
 class BridgeSceneTest : public ActivityTest<BridgeBuild_View3> {
 protected:

@@ -1,4 +1,3 @@
-#include "engine/scene/DrawOrder.h"
 #include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/core/GameState.h"
 #include "game/minigames/fuel/PetrolView.h"
@@ -14,49 +13,15 @@
 namespace {
 
 using namespace engine;
+using game_testing::drawnBox;
+using game_testing::inside;
 
 // The window in scene points: the 5:3 screen the squeezed scene is drawn on.
 constexpr Rect kWindow{0, 0, 1024, 768};
 
-// The box a node is drawn in, in scene points.
-Rect drawnBox(const Node* node) {
-    const Size size = node->contentSize();
-    Vec2 low{1e9f, 1e9f};
-    Vec2 high{-1e9f, -1e9f};
-    for (Vec2 corner :
-         {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
-        const Vec2 at = node->convertToWorldSpace(corner);
-        low = {std::min(low.x, at.x), std::min(low.y, at.y)};
-        high = {std::max(high.x, at.x), std::max(high.y, at.y)};
-    }
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
-}
-
-bool inside(const Rect& inner, const Rect& outer) {
-    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() &&
-           inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
-}
-
-// The scene's nodes in the order they are drawn: the tree (children of negative z-order
-// first), then the global z-order over it, as the renderer does.
-void listInTreeOrder(Node* node, std::vector<Node*>& out) {
-    const auto& children = node->children();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        listInTreeOrder(children[i].get(), out);
-    out.push_back(node);
-    for (; i < children.size(); ++i)
-        listInTreeOrder(children[i].get(), out);
-}
-
 class FinishTest : public game_testing::BridgeSceneTest {
 protected:
-    std::vector<Node*> drawOrder() {
-        std::vector<Node*> drawn;
-        listInTreeOrder(director().runningScene(), drawn);
-        sortByGlobalZOrder(drawn, [](Node* node) { return node; });
-        return drawn;
-    }
+    std::vector<Node*> drawOrder() { return game_testing::drawOrder(director().runningScene()); }
     // Whether `over` is drawn after (over) `under`.
     bool drawnOver(const Node* over, const Node* under) {
         const std::vector<Node*> drawn = drawOrder();

@@ -1,5 +1,4 @@
 #include "engine/actions/Actions.h"
-#include "engine/scene/DrawOrder.h"
 #include "game/activities/bridge/BridgeBuild_View3.h"
 #include "game/core/GameState.h"
 #include "game/minigames/fuel/PetrolView.h"
@@ -24,18 +23,6 @@ protected:
 
 // --- every sub-view: the pause popup -------------------------------------------------------
 
-// The scene's nodes in the order they are drawn: the tree (children of negative z-order
-// first), then the global z-order over it, as the renderer does.
-void listInTreeOrder(Node* node, std::vector<Node*>& out) {
-    const auto& children = node->children();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        listInTreeOrder(children[i].get(), out);
-    out.push_back(node);
-    for (; i < children.size(); ++i)
-        listInTreeOrder(children[i].get(), out);
-}
-
 bool isUnder(const Node* node, const Node* ancestor) {
     for (; node; node = node->parent())
         if (node == ancestor)
@@ -53,9 +40,7 @@ TEST_F(RoadTest, WhileThePopupIsOpenNothingOfTheSiteDrawsOverIt) {
         backKey();
         advance(0.3);
         ASSERT_TRUE(bridge->popup()->isOpen());
-        std::vector<Node*> drawn;
-        listInTreeOrder(director().runningScene(), drawn);
-        sortByGlobalZOrder(drawn, [](Node* node) { return node; });
+        const std::vector<Node*> drawn = game_testing::drawOrder(director().runningScene());
         const auto firstOfPopup = std::find_if(drawn.begin(), drawn.end(), [this](Node* node) {
             return isUnder(node, bridge->popup());
         });
