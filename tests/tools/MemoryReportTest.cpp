@@ -2,32 +2,19 @@
 // in a window and headless, on a short plan, with figures that add up and a failed run that
 // is reported as one.
 
-#include <cstdio>
+#include "tests/support/CommandOutput.h"
+
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct Report {
-    int status = -1;
-    std::string output;
-};
+using Report = testing_support::CommandOutput;
 
 Report runReport(const std::string& plan) {
-    const std::string command =
-        std::string("'") + MEMORY_REPORT + "' --build '" + BUILD_DIR + "' " + plan + " 2>&1";
-    Report report;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return report;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        report.output += buffer;
-    const int status = pclose(pipe);
-    report.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return report;
+    return testing_support::runCommand(std::string("'") + MEMORY_REPORT + "' --build '" +
+                                       BUILD_DIR + "' " + plan + " 2>&1");
 }
 
 // The number of megabytes on the report's line that matches `pattern` (its one group); -1

@@ -1,6 +1,8 @@
 // The real desktop host (its jar, on the Java 17 VM with -Xcheck:jni) running a stand-in
 // game library: the host's call log, its switches, and the arguments and status it passes.
 
+#include "tests/support/CommandOutput.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -22,15 +24,10 @@ HostRun runHost(const std::string& arguments) {
     std::string command = std::string(HOST_ENVIRONMENT) + " '" + JAVA_EXECUTABLE +
                           "' -Xcheck:jni '-Djava.library.path=" + TEST_GAME_DIR + "' -jar '" +
                           HOST_JAR + "' " + arguments + " 2>&1";
+    const testing_support::CommandOutput ran = testing_support::runCommand(command);
     HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        run.output += buffer;
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = ran.status;
+    run.output = ran.output;
     size_t start = 0;
     while (start < run.output.size()) {
         size_t end = run.output.find('\n', start);
