@@ -74,12 +74,18 @@ TransitionView Director::transitionView() const {
             progress < 1.0 ? progress : 1.0};
 }
 
-std::vector<const Scene*> Director::liveScenes() const {
+std::vector<const Scene*> Director::shownScenes() const {
     std::vector<const Scene*> scenes;
-    for (const Ref<Scene>& scene : m_stack)
-        scenes.push_back(scene.get());
-    if (m_transition.outgoing)
-        scenes.push_back(m_transition.outgoing.get());
+    const TransitionView transition = transitionView();
+    if (!transition.incoming) {
+        if (const Scene* running = runningScene())
+            scenes.push_back(running);
+        return scenes;
+    }
+    if (transition.showsOutgoing())
+        scenes.push_back(transition.outgoing);
+    if (transition.showsIncoming())
+        scenes.push_back(transition.incoming);
     return scenes;
 }
 

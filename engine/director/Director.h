@@ -43,6 +43,16 @@ struct TransitionView {
     Scene* incoming = nullptr;
     Transition transition;
     double progress = 0; // 0 at the start, 1 at the end
+
+    // Whether a frame drawn now shows each scene: a cross-fade shows both all the way; a fade
+    // (and any other kind) the outgoing scene until half-way, when its colour covers the
+    // screen, and the incoming one from then on.
+    bool showsOutgoing() const {
+        return outgoing && (transition.kind == TransitionKind::CrossFade || progress < 0.5);
+    }
+    bool showsIncoming() const {
+        return incoming && (transition.kind == TransitionKind::CrossFade || progress >= 0.5);
+    }
 };
 
 // How the design resolution maps onto the window. Exact fit stretches it to fill the window
@@ -74,9 +84,10 @@ public:
     size_t sceneStackSize() const { return m_stack.size(); }
     bool isInTransition() const { return m_transition.incoming != nullptr; }
     TransitionView transitionView() const;
-    // Every scene alive: the stack from the bottom (covered scenes first, the running one
-    // last) and, during a transition, the outgoing scene.
-    std::vector<const Scene*> liveScenes() const;
+    // The scenes a frame drawn now shows, the ones whose pictures must be at hand: the
+    // running scene or, during a transition, what it shows at this point of it (see
+    // TransitionView), the outgoing scene first. Covered scenes show nothing.
+    std::vector<const Scene*> shownScenes() const;
 
     // --- frames --------------------------------------------------------------------------
     // One logic step of dt seconds: pending scene changes, then actions, updates and timers,

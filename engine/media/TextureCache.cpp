@@ -188,8 +188,7 @@ std::optional<Size> TextureCache::imageSize(const std::string& name) {
         // A picture dropped at a trim and asked for again (a screen visited once more) is
         // decoded ahead again, as it was the first time.
         if (m_decodeAhead && !it->second.bitmap && !it->second.queued)
-            if (std::string path = resolveAssetPath(name); !path.empty())
-                queueDecode(name, path);
+            m_namesToDecode = true;
         return it->second.size;
     }
     if (name.empty() || m_failed.count(name))
@@ -199,8 +198,7 @@ std::optional<Size> TextureCache::imageSize(const std::string& name) {
         return std::nullopt;
     if (std::optional<Size> size = pngHeaderSize(path)) {
         m_entries[name].size = size;
-        if (m_decodeAhead)
-            queueDecode(name, path);
+        m_namesToDecode = m_namesToDecode || m_decodeAhead;
         return size;
     }
     const Entry* entry = decodeNow(name, path);
@@ -283,10 +281,16 @@ void TextureCache::trim(const std::vector<const Node*>& roots) {
 void TextureCache::trim(const std::vector<const Node*>& roots, size_t budget) {
     // Pictures decoded ahead and never drawn (a hidden popup's) count like any other.
     collectDecoded();
+    std::unordered_set<std::string> used;
+    for (const Node* root : roots)
+        collectImageNames(root, used);
+    // A picture queued for a scene that is not shown (one about to come in after a fade's
+    // first half, one covered) would only add to what the shown scenes hold: it is queued
+    // again when its scene shows (decodeAhead). One a thread has started is kept when done.
+    for (auto& [name, entry] : m_entries)
+        if (entry.queued && !used.count(name) && m_loader.cancel(name))
+            entry.queued = false;
     if (m_bytesHeld > budget) {
-        std::unordered_set<std::string> used;
-        for (const Node* root : roots)
-            collectImageNames(root, used);
         std::vector<std::pair<uint64_t, Entry*>> unused;
         for (auto& [name, entry] : m_entries)
             if (entry.bitmap && !used.count(name))
@@ -304,6 +308,22 @@ void TextureCache::trim(const std::vector<const Node*>& roots, size_t budget) {
 }
 
 // --- decoding ahead --------------------------------------------------------------------------
+
+void TextureCache::decodeAhead(const std::vector<const Node*>& roots) {
+    m_namesToDecode = false;
+    if (!m_decodeAhead)
+        return;
+    std::unordered_set<std::string> names;
+    for (const Node* root : roots)
+        collectImageNames(root, names);
+    for (const std::string& name : names) {
+        auto it = m_entries.find(name);
+        if (it == m_entries.end() || it->second.bitmap || it->second.queued)
+            continue;
+        if (std::string path = resolveAssetPath(name); !path.empty())
+            queueDecode(name, path);
+    }
+}
 
 void TextureCache::queueDecode(const std::string& name, const std::string& path) {
     Entry& entry = m_entries[name];

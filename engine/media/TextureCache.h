@@ -10,12 +10,15 @@
 //
 // Sizes and pixels are two steps. A size is read from the PNG file's header, without decoding
 // it, so building a scene is cheap. With decoding ahead (the platform turns it on when frames
-// are drawn), learning a size also hands the picture to the decoding threads, and by the time
-// the scene is first drawn (a transition later, usually) its pixels are ready; image() waits
-// for any that are not, or decodes on the spot what nobody asked for ahead. Without it (the
-// null renderer of headless runs), pixels are decoded only when asked for. A file whose
-// header cannot be read is decoded at once to learn its size, as before; a picture whose
-// header reads but whose body does not keeps its size and draws nothing.
+// are drawn), decodeAhead() hands the pictures a scene names to the decoding threads, and by
+// the time the scene is first drawn its pixels are ready; image() waits for any that are
+// not, or decodes on the spot what nobody asked for ahead. The platform calls it when a scene
+// comes to show, and after any step that learnt a size for a picture not held
+// (hasNamesToDecode), which a node just made for a shown scene may need: building a scene
+// that is not shown yet decodes nothing. Without decoding ahead (the null renderer of
+// headless runs), pixels are decoded only when asked for. A file whose header cannot be read
+// is decoded at once to learn its size, as before; a picture whose header reads but whose
+// body does not keeps its size and draws nothing.
 //
 // Memory: of a large picture, less is kept where it draws the same (Bitmap::placement says
 // where the kept pixels sit; the size stays the file's): a picture of one colour keeps its one
@@ -23,12 +26,12 @@
 // one empty pixel. Once the renderer has uploaded a
 // picture, the pixels in memory are released and only its device copy remains (on a machine
 // without a GPU that is memory too). Decoded pictures are kept across scene changes, so a
-// screen visited again draws at once, but only within a budget. Whenever the scenes alive
-// change the platform calls trim() with all of them: pictures none of them names are
-// dropped, least recently drawn first, until the kept pixels fit the budget again (when a new
-// scene comes, its pictures still to be decoded, the budget is nothing: see Platform.h).
-// Pictures a live scene names are never dropped, so a scene larger than the budget still
-// draws whole.
+// screen visited again draws at once, but only within a budget. Whenever the scenes shown
+// change the platform calls trim() with them: pictures none of them names are dropped,
+// least recently drawn first, until the kept pixels fit the budget again (when a scene comes
+// to show, its pictures still to be decoded, the budget is nothing: see Platform.h), and
+// then decodeAhead() for the pictures they name that are not kept. Pictures a shown scene
+// names are never dropped, so a scene larger than the budget still draws whole.
 
 #include "engine/core/BackgroundLoader.h"
 #include "engine/media/Bitmap.h"
@@ -99,8 +102,16 @@ public:
     // count, they may show again. Dropping an image destroys its bitmap unless someone else
     // holds it, which releases its device copy; its size stays known.
     void trim(const std::vector<const Node*>& roots);
-    // The same, down to `budget` bytes instead of the cache's own.
+    // The same, down to `budget` bytes instead of the cache's own. Pictures queued for
+    // decoding that no tree names are taken off the queue (unless a thread has started them).
     void trim(const std::vector<const Node*>& roots, size_t budget);
+    // With decoding ahead on, hands to the decoding threads every picture the trees under
+    // `roots` name that is neither kept nor queued: a scene's that comes to show, a node's
+    // made for a scene shown.
+    void decodeAhead(const std::vector<const Node*>& roots);
+    // True when a size was learnt, with decoding ahead on, for a picture not held since the
+    // last decodeAhead().
+    bool hasNamesToDecode() const { return m_namesToDecode; }
 
 private:
     struct Entry {
@@ -125,6 +136,7 @@ private:
 
     size_t m_budget;
     bool m_decodeAhead = false;
+    bool m_namesToDecode = false; // see hasNamesToDecode()
     std::unordered_map<std::string, Entry> m_entries;
     // Names that failed, so a missing file is not searched for on every frame.
     std::unordered_set<std::string> m_failed;

@@ -282,24 +282,35 @@ void Platform::step() {
 
 bool Platform::trimAfterSceneChange() {
     const Director& director = Director::instance();
-    const Scene* shown = director.runningScene();
+    const Scene* running = director.runningScene();
     const bool inTransition = director.isInTransition();
     const size_t stackSize = director.sceneStackSize();
-    const bool changed =
-        shown != m_lastScene || inTransition != m_wasInTransition || stackSize != m_lastStackSize;
-    m_lastScene = shown;
+    std::vector<const Scene*> shown = director.shownScenes();
+    const bool changed = running != m_lastScene || inTransition != m_wasInTransition ||
+                         stackSize != m_lastStackSize || shown != m_shownScenes;
+    m_lastScene = running;
     m_wasInTransition = inTransition;
     m_lastStackSize = stackSize;
-    if (!changed || !m_textures)
-        return changed;
-    std::vector<const Scene*> live = director.liveScenes();
-    // A scene that was not alive before has its pictures still to come: what no live scene
-    // names goes first, so that they do not pile up on it. When a scene only goes (a pop, the
-    // end of a transition), what it named may stay within the budget for a way back to it.
-    const bool newScene =
-        shown && std::find(m_liveScenes.begin(), m_liveScenes.end(), shown) == m_liveScenes.end();
-    m_textures->trim({live.begin(), live.end()}, newScene ? 0 : m_textures->budget());
-    m_liveScenes = std::move(live);
+    if (!changed) {
+        // A node made for a scene shown (a load a truck brings) has its picture decoded
+        // ahead as well; one made for a scene still to come waits for that scene to show.
+        if (m_textures && m_textures->hasNamesToDecode())
+            m_textures->decodeAhead({m_shownScenes.begin(), m_shownScenes.end()});
+        return false;
+    }
+    // A scene that comes to show (a new one, one uncovered, a fade's incoming scene at
+    // half-way) has its pictures still to come: what no shown scene names goes first, so
+    // that they do not pile up on it. When a scene only stops showing (the end of a
+    // cross-fade), what it named may stay within the budget for a way back to it.
+    const bool sceneComes = std::any_of(shown.begin(), shown.end(), [&](const Scene* scene) {
+        return std::find(m_shownScenes.begin(), m_shownScenes.end(), scene) == m_shownScenes.end();
+    });
+    m_shownScenes = shown;
+    if (!m_textures)
+        return true;
+    const std::vector<const Node*> roots(shown.begin(), shown.end());
+    m_textures->trim(roots, sceneComes ? 0 : m_textures->budget());
+    m_textures->decodeAhead(roots);
 #ifdef __GLIBC__
     // A scene change frees thousands of small blocks (the old scene's nodes, the graphics
     // driver's shader compiles), whose pages glibc keeps for the process unless asked to

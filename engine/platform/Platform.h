@@ -10,15 +10,19 @@
 // no steps and no frames while the window is in the background. Headless: one logic step
 // per loop iteration, back to back, and frames drawn only for screenshots.
 //
-// Images: the texture cache keeps decoded pictures within its budget; whenever the scenes
-// alive change it is trimmed, keeping every image a live scene names: when a new scene comes
-// (a transition begun, a push, a replace), down to nothing else, since the new scene's
-// pictures are still to come; when one only goes (a transition ended, a pop), down to the
-// budget, so the screen just left keeps its pictures for a way back. When frames are
-// drawn the cache decodes ahead on its own threads, so a new scene's pictures are decoded
-// while the transition to it still shows the old one; in a window, after a scene change the
-// frames wait (the last one stays on screen, up to half a second) until what the next frame
-// shows is decoded and uploaded, a few milliseconds of uploads per frame.
+// Images: the texture cache keeps decoded pictures within its budget, and only those of the
+// scenes a frame shows (Director::shownScenes): a scene covered by a pushed one, or a fade's
+// outgoing scene once the fade's colour covers it at half-way, holds none, and a fade's
+// incoming scene none before half-way. So the pictures of two large scenes are never held
+// together, except during a cross-fade, which shows both. Whenever the scenes shown change the
+// cache is trimmed, keeping every image a shown scene names: when a scene comes to show (a
+// push, a pop, a replace, a fade at half-way), down to nothing else, since its pictures are
+// still to come; when one only stops showing (a cross-fade ended), down to the budget, so
+// the screen just left keeps its pictures for a way back. When frames are drawn the cache
+// decodes ahead on its own threads what the shown scenes name and it does not hold; in a
+// window, after a change the frames wait (the last one stays on screen, up to half a second:
+// at a fade's half-way, the fade's colour) until what the next frame shows is decoded and
+// uploaded, a few milliseconds of uploads per frame.
 //
 // Renderer: frames are drawn with SDL's renderer (OpenGL where present) in a window, and
 // headless only when screenshots are asked for (PlatformOptions::drawsFrames); otherwise a
@@ -109,7 +113,7 @@ private:
     size_t m_nextShot = 0;
 
     const Scene* m_lastScene = nullptr;
-    std::vector<const Scene*> m_liveScenes; // at the last trim
+    std::vector<const Scene*> m_shownScenes; // at the last trim
     bool m_wasInTransition = false;
     size_t m_lastStackSize = 0;
     bool m_changedSinceFrame = false; // a scene change in the steps of the frame under way

@@ -180,7 +180,7 @@ void SdlRenderer::drawFrame(const Director& director) {
         drawCrossFade(transition.outgoing, transition.incoming, transition.progress);
     } else {
         // A fade, and any other kind, passes through the transition's colour.
-        const bool firstHalf = transition.progress < 0.5;
+        const bool firstHalf = transition.showsOutgoing();
         drawScene(firstHalf ? transition.outgoing : transition.incoming, 1);
         drawOverlay(transition.transition.color,
                     firstHalf ? transition.progress * 2 : (1 - transition.progress) * 2);
@@ -233,14 +233,12 @@ bool SdlRenderer::prepareFrame(const Director& director, double uploadMillisecon
         SDL_GetPerformanceCounter() +
         uint64_t(uploadMilliseconds / 1000 * double(SDL_GetPerformanceFrequency()));
     bool ready = true;
-    const TransitionView transition = director.transitionView();
-    if (transition.incoming) {
-        // The incoming scene first: it is the one about to show.
-        prepare(transition.incoming, deadline, ready);
-        prepare(transition.outgoing, deadline, ready);
-    } else if (const Node* scene = director.runningScene()) {
-        prepare(scene, deadline, ready);
-    }
+    // Only what the frame shows: the pictures of a scene not shown may not be at hand (see
+    // Director::shownScenes), and asking for them would decode them here and now. The last
+    // one first: during a cross-fade it is the incoming scene, the one about to show.
+    const std::vector<const Scene*> shown = director.shownScenes();
+    for (auto scene = shown.rbegin(); scene != shown.rend(); ++scene)
+        prepare(*scene, deadline, ready);
     return ready;
 }
 

@@ -96,6 +96,42 @@ TEST_F(DirectorTest, TransitionProgressForTheRenderer) {
     EXPECT_NEAR(view.progress, 0.2667, 1e-3);
 }
 
+// What a frame shows is what needs its pictures: never a covered scene, and a fade's two
+// scenes one after the other, changing over at half-way.
+TEST_F(DirectorTest, ShownScenesAreWhatAFrameDrawsNow) {
+    using Shown = std::vector<const Scene*>;
+    Ref<Scene> first = runScene();
+    EXPECT_EQ(director().shownScenes(), Shown{first.get()});
+    Ref<Scene> pushed = Scene::create();
+    director().pushScene(pushed);
+    frames(1);
+    EXPECT_EQ(director().shownScenes(), Shown{pushed.get()}) << "the covered scene shows nothing";
+    director().popScene();
+    frames(1);
+    EXPECT_EQ(director().shownScenes(), Shown{first.get()});
+
+    Ref<Scene> faded = Scene::create();
+    director().replaceScene(faded, Transition::fade(1.0));
+    frames(1);
+    EXPECT_EQ(director().shownScenes(), Shown{first.get()}) << "before half-way";
+    advance(0.4);
+    EXPECT_EQ(director().shownScenes(), Shown{first.get()});
+    advance(0.1);
+    EXPECT_EQ(director().shownScenes(), Shown{faded.get()}) << "from half-way";
+    advance(0.5);
+    ASSERT_FALSE(director().isInTransition());
+    EXPECT_EQ(director().shownScenes(), Shown{faded.get()});
+
+    Ref<Scene> crossFaded = Scene::create();
+    director().replaceScene(crossFaded, Transition::crossFade(1.0));
+    frames(1);
+    EXPECT_EQ(director().shownScenes(), (Shown{faded.get(), crossFaded.get()}));
+    advance(0.75);
+    EXPECT_EQ(director().shownScenes(), (Shown{faded.get(), crossFaded.get()}));
+    advance(0.5);
+    EXPECT_EQ(director().shownScenes(), Shown{crossFaded.get()});
+}
+
 TEST_F(DirectorTest, ReplaceWithoutTransitionIsImmediateNextFrame) {
     bool destroyed = false;
     {

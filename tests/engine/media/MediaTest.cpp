@@ -57,6 +57,15 @@ protected:
             Director::instance().tick(1.0 / 60.0);
     }
 
+    // Hands the pictures to the cache's decoding threads as the platform does when a scene
+    // showing them comes.
+    static void decodeAheadAsShown(TextureCache& cache, const std::vector<std::string>& names) {
+        Ref<Node> scene = Node::create();
+        for (const std::string& name : names)
+            scene->addChild(Sprite::create(name));
+        cache.decodeAhead({scene.get()});
+    }
+
     TempFolder folder;
     std::shared_ptr<TextureCache> textures;
     std::vector<std::string> logLines;
@@ -174,7 +183,7 @@ TEST_F(MediaTest, TrimKeepsNamedImagesAndDropsTheLeastRecentlyUsedPastTheBudget)
 }
 
 // A sprite learns its size from the file's header; the pixels come when the image is drawn,
-// or from the decoding threads as soon as the size is asked for when decoding ahead.
+// or, when decoding ahead, from the decoding threads once a scene showing it comes.
 TEST_F(MediaTest, SizesComeFromTheHeaderAndPixelsWhenDrawnOrDecodedAhead) {
     writeSolidPng(folder.file("wide.png"), 30, 10, kBlue);
     for (bool ahead : {false, true}) {
@@ -182,8 +191,12 @@ TEST_F(MediaTest, SizesComeFromTheHeaderAndPixelsWhenDrawnOrDecodedAhead) {
         TextureCache cache;
         cache.setDecodingAhead(ahead);
         EXPECT_EQ(cache.imageSize("wide.png"), Size(30, 10));
-        if (!ahead) {
-            EXPECT_FALSE(cache.holds("wide.png"));
+        EXPECT_FALSE(cache.holdsOrDecodes("wide.png")) << "decoded before anything shows it";
+        EXPECT_EQ(cache.hasNamesToDecode(), ahead);
+        if (ahead) {
+            decodeAheadAsShown(cache, {"wide.png"});
+            EXPECT_TRUE(cache.holdsOrDecodes("wide.png"));
+            EXPECT_FALSE(cache.hasNamesToDecode());
         }
         // Decoded ahead and never drawn, it is still counted once it is done.
         cache.trim({});
@@ -198,6 +211,8 @@ TEST_F(MediaTest, SizesComeFromTheHeaderAndPixelsWhenDrawnOrDecodedAhead) {
             cache.trim({});
             ASSERT_FALSE(cache.holds("wide.png"));
             cache.imageSize("wide.png");
+            EXPECT_TRUE(cache.hasNamesToDecode());
+            decodeAheadAsShown(cache, {"wide.png"});
             EXPECT_TRUE(cache.holdsOrDecodes("wide.png"));
         }
     }
@@ -212,8 +227,12 @@ TEST_F(MediaTest, DecodingAheadGivesEveryPictureItsOwnPixels) {
         writeSolidPng(folder.file(picture(i)), 8 + i, 8, {uint8_t(i * 10), 0, 0, 255});
     TextureCache cache;
     cache.setDecodingAhead(true);
-    for (int i = 0; i < kPictures; ++i)
+    std::vector<std::string> names;
+    for (int i = 0; i < kPictures; ++i) {
         ASSERT_TRUE(cache.imageSize(picture(i)));
+        names.push_back(picture(i));
+    }
+    decodeAheadAsShown(cache, names);
     for (int i = kPictures - 1; i >= 0; --i) {
         const Bitmap* bitmap = cache.image(picture(i));
         ASSERT_NE(bitmap, nullptr) << i;
@@ -256,6 +275,7 @@ TEST_F(MediaTest, OfALargePictureOnlyWhatItShowsIsKept) {
             TextureCache cache;
             cache.setDecodingAhead(ahead);
             EXPECT_EQ(cache.imageSize(picture.name), picture.size);
+            decodeAheadAsShown(cache, {picture.name});
             const Bitmap* bitmap = cache.image(picture.name);
             ASSERT_NE(bitmap, nullptr);
             EXPECT_EQ(bitmap->width(), int(picture.size.width));
@@ -292,6 +312,7 @@ TEST_F(MediaTest, PictureWithABrokenBodyKeepsItsHeaderSizeAndDrawsNothing) {
         TextureCache cache;
         cache.setDecodingAhead(ahead);
         EXPECT_EQ(cache.imageSize("broken.png"), Size(16, 12));
+        decodeAheadAsShown(cache, {"broken.png"});
         EXPECT_EQ(cache.image("broken.png"), nullptr);
         EXPECT_EQ(cache.image("broken.png"), nullptr);
     }
@@ -462,7 +483,8 @@ TEST_F(MediaTest, ParticleSystemRunsOnlyInTheRunningSceneAndStopsAndResets) {
     writeStillParticles(folder, "still.plist");
     textures->setDecodingAhead(true);
     Ref<ParticleSystem> system = ParticleSystem::create("still.plist");
-    // The texture is decoded from when the system is made, not when its first frame draws.
+    // Its texture is among the pictures of the scene that shows it, decoded when it comes.
+    textures->decodeAhead({system.get()});
     EXPECT_TRUE(textures->holdsOrDecodes("dot.png"));
 
     Ref<Scene> scene = Scene::create();

@@ -313,13 +313,16 @@ TEST_F(PlatformTest, TouchesFromAnInputSourceReachTheGameLikeTheMouse) {
     EXPECT_EQ(heard[1].phase, "ended");
 }
 
-TEST_F(PlatformTest, ImagesNoLiveSceneNamesAreTrimmedWheneverTheScenesChange) {
+// The pictures of two views are never held together: a fade shows, and keeps the pictures
+// of, its outgoing scene until half-way and its incoming one after; a covered scene keeps none.
+TEST_F(PlatformTest, OnlyTheScenesShownKeepTheirPictures) {
     start(1024, 768);
-    // No budget: every image no live scene names goes at the trim.
+    // No budget: every image no shown scene names goes at the trim.
     platform->textures().setBudget(0);
     writeSceneImages();
     Director& director = Director::instance();
     TextureCache& cache = platform->textures();
+    cache.setDecodingAhead(true);
     director.runWithScene(sceneWith("first.png"));
     step();
     // A picture of a screen left behind, which neither scene of the fade names.
@@ -327,27 +330,32 @@ TEST_F(PlatformTest, ImagesNoLiveSceneNamesAreTrimmedWheneverTheScenesChange) {
     director.replaceScene(sceneWith("second.png"), Transition::fade(0.5));
     step();
     ASSERT_TRUE(director.isInTransition());
-    EXPECT_TRUE(cache.holds("first.png")); // both scenes draw during the fade
-    EXPECT_TRUE(cache.holds("second.png"));
-    EXPECT_FALSE(cache.holds("left.png")); // gone before the new scene's pictures pile up
+    EXPECT_TRUE(cache.holds("first.png"));
+    EXPECT_FALSE(cache.holdsOrDecodes("second.png")) << "held before the fade reached it";
+    EXPECT_FALSE(cache.holds("left.png"));
+    while (director.isInTransition() && director.transitionView().progress < 0.5)
+        step();
+    ASSERT_TRUE(director.isInTransition());
+    EXPECT_FALSE(cache.holds("first.png")) << "held after the fade's colour covered it";
+    EXPECT_TRUE(cache.holdsOrDecodes("second.png")) << "not decoded ahead at half-way";
     for (int i = 0; i < 30; ++i)
         step();
     ASSERT_FALSE(director.isInTransition());
-    EXPECT_FALSE(cache.holds("first.png"));
-    EXPECT_TRUE(cache.holds("second.png"));
+    EXPECT_TRUE(cache.holdsOrDecodes("second.png"));
 
     director.pushScene(sceneWith("pushed.png"));
     step();
-    EXPECT_TRUE(cache.holds("second.png")); // covered, not gone
+    EXPECT_FALSE(cache.holdsOrDecodes("second.png")) << "held while covered";
     EXPECT_TRUE(cache.holds("pushed.png"));
     director.popScene();
     step();
     EXPECT_FALSE(cache.holds("pushed.png"));
-    EXPECT_TRUE(cache.holds("second.png"));
+    EXPECT_TRUE(cache.holdsOrDecodes("second.png")) << "not decoded ahead when uncovered";
+    EXPECT_NE(cache.image("second.png"), nullptr);
 }
 
-// Within the budget, the screen just left keeps its pictures for a way back; pictures of
-// screens before it go as soon as a new scene comes, whose pictures are still to come.
+// Within the budget, the screen a cross-fade left keeps its pictures for a way back; they go
+// as soon as a scene comes to show, whose pictures are still to come.
 TEST_F(PlatformTest, TheScreenJustLeftKeepsItsPicturesWithinTheBudget) {
     start(1024, 768);
     writeSceneImages();
@@ -356,21 +364,21 @@ TEST_F(PlatformTest, TheScreenJustLeftKeepsItsPicturesWithinTheBudget) {
     director.runWithScene(sceneWith("first.png"));
     step();
     cache.image("left.png");
-    director.replaceScene(sceneWith("second.png"), Transition::fade(0.5));
+    director.replaceScene(sceneWith("second.png"), Transition::crossFade(0.5));
     step();
     EXPECT_FALSE(cache.holds("left.png"));
+    EXPECT_TRUE(cache.holds("first.png")); // a cross-fade shows both scenes
+    EXPECT_TRUE(cache.holds("second.png"));
     for (int i = 0; i < 30; ++i)
         step();
     ASSERT_FALSE(director.isInTransition());
     EXPECT_TRUE(cache.holds("first.png")); // the screen just left
+    EXPECT_TRUE(cache.holds("second.png"));
 
     director.pushScene(sceneWith("pushed.png"));
     step();
-    EXPECT_FALSE(cache.holds("first.png")); // a new scene came: the screen before goes
-    director.popScene();
-    step();
+    EXPECT_FALSE(cache.holds("first.png")); // a scene came: the screen before goes
     EXPECT_TRUE(cache.holds("pushed.png"));
-    EXPECT_TRUE(cache.holds("second.png"));
 }
 
 // Headless, frames are drawn (and a graphics context made) only when pictures may be asked

@@ -376,6 +376,7 @@ TEST_F(RenderTest, PreparingAFrameUploadsWhatItShowsWithinTheTimeGiven) {
     addSprite(scene, "blue.png", {200, 100});
     addSprite(scene, "white.png", {300, 100})->setVisible(false);
     Director::instance().runWithScene(scene);
+    textures->decodeAhead({scene.get()});
     Director& director = Director::instance();
 
     // No time at all: nothing is uploaded (the decoding threads may still be on it too).
