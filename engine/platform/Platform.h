@@ -10,10 +10,10 @@
 // no steps and no frames while the window is in the background. Headless: one logic step
 // per loop iteration, back to back, and frames drawn only for screenshots.
 //
-// Images: the texture cache keeps decoded pictures within its budget, and only those of the
-// scenes a frame shows (Director::shownScenes): a scene covered by a pushed one, or a fade's
-// outgoing scene once the fade's colour covers it at half-way, holds none, and a fade's
-// incoming scene none before half-way. So the pictures of two large scenes are never held
+// Images: the texture cache keeps the pictures of the scenes a frame shows
+// (Director::shownScenes), and within its budget those of the screen just left: a scene
+// covered by a pushed one, or a fade's outgoing scene once the fade's colour covers it at
+// half-way, holds none, and a fade's incoming scene none before half-way. So the pictures of two large scenes are never held
 // together, except during a cross-fade, which shows both. Whenever the scenes shown change the
 // cache is trimmed, keeping every image a shown scene names: when a scene comes to show (a
 // push, a pop, a replace, a fade at half-way), down to nothing else, since its pictures are
