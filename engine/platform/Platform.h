@@ -13,12 +13,12 @@
 // Images: the texture cache keeps the pictures of the scenes a frame shows
 // (Director::shownScenes), and within its budget those of the screen just left: a scene
 // covered by a pushed one, or a fade's outgoing scene once the fade's colour covers it at
-// half-way, holds none, and a fade's incoming scene none before half-way. So the pictures of two large scenes are never held
-// together, except during a cross-fade, which shows both. Whenever the scenes shown change the
-// cache is trimmed, keeping every image a shown scene names: when a scene comes to show (a
-// push, a pop, a replace, a fade at half-way), down to nothing else, since its pictures are
-// still to come; when one only stops showing (a cross-fade ended), down to the budget, so
-// the screen just left keeps its pictures for a way back. When frames are drawn the cache
+// half-way, holds none, and a fade's incoming scene none before half-way. So the pictures of two
+// large scenes are never held together, except during a cross-fade, which shows both. Whenever the
+// scenes shown change the cache is trimmed, keeping every image a shown scene names: when a scene
+// comes to show (a push, a pop, a replace, a fade at half-way), down to nothing else, since its
+// pictures are still to come; when one only stops showing (a cross-fade ended), down to the budget,
+// so the screen just left keeps its pictures for a way back. When frames are drawn the cache
 // decodes ahead on its own threads what the shown scenes name and it does not hold; in a
 // window, after a change the frames wait (the last one stays on screen, up to half a second:
 // at a fade's half-way, the fade's colour) until what the next frame shows is decoded and
