@@ -342,6 +342,9 @@ TEST_F(PlatformTest, OnlyTheScenesShownKeepTheirPictures) {
         step();
     ASSERT_FALSE(director.isInTransition());
     EXPECT_TRUE(cache.holdsOrDecodes("second.png"));
+    // Drawn, as the frames after the fade draw it: a decode still running when its scene is
+    // covered is kept when done, and this test is not about that moment.
+    ASSERT_NE(cache.image("second.png"), nullptr);
 
     director.pushScene(sceneWith("pushed.png"));
     step();
