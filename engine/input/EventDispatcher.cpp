@@ -20,17 +20,6 @@ Ref<KeyboardListener> KeyboardListener::create() {
 
 namespace {
 
-// Tree order: children below zero, the node, then the other children.
-void collectInTreeOrder(Node* node, std::vector<Node*>& out) {
-    const auto& children = node->children();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        collectInTreeOrder(children[i].get(), out);
-    out.push_back(node);
-    for (; i < children.size(); ++i)
-        collectInTreeOrder(children[i].get(), out);
-}
-
 bool canHear(const NodeListener& listener) {
     return listener.owner() && listener.owner()->isActive();
 }
@@ -50,8 +39,7 @@ void EventDispatcher::listenersFrontToBack(Node* root, std::vector<Ref<NodeListe
     nodes.clear();
     if (!root)
         return;
-    collectInTreeOrder(root, nodes);
-    sortByGlobalZOrder(nodes, [](Node* node) { return node; });
+    listInDrawingOrder(root, nodes);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         for (const Ref<NodeListener>& listener : (*it)->listeners())
             out.push_back(listener);

@@ -27,4 +27,25 @@ void sortByGlobalZOrder(std::vector<Item>& items, NodeOf nodeOf) {
     });
 }
 
+// Appends `node` and every node under it, hidden ones included, to `out` in tree order.
+inline void appendInTreeOrder(Node* node, std::vector<Node*>& out) {
+    const auto& children = node->children();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
+        appendInTreeOrder(children[i].get(), out);
+    out.push_back(node);
+    for (; i < children.size(); ++i)
+        appendInTreeOrder(children[i].get(), out);
+}
+
+// Fills `out` (cleared first, its capacity kept) with every node under `root`, itself and
+// hidden nodes included, in drawing order.
+inline void listInDrawingOrder(Node* root, std::vector<Node*>& out) {
+    out.clear();
+    if (!root)
+        return;
+    appendInTreeOrder(root, out);
+    sortByGlobalZOrder(out, [](Node* node) { return node; });
+}
+
 } // namespace engine

@@ -33,22 +33,10 @@ inline bool inside(const engine::Rect& inner, const engine::Rect& outer) {
            inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
 }
 
-// The nodes under `node` in the order they are drawn: the tree (children of negative
-// z-order first), then the global z-order over it, as the renderer does.
-inline void listInTreeOrder(engine::Node* node, std::vector<engine::Node*>& out) {
-    const auto& children = node->children();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        listInTreeOrder(children[i].get(), out);
-    out.push_back(node);
-    for (; i < children.size(); ++i)
-        listInTreeOrder(children[i].get(), out);
-}
-
+// The nodes under `scene` in the order they are drawn, as the renderer draws them.
 inline std::vector<engine::Node*> drawOrder(engine::Node* scene) {
     std::vector<engine::Node*> drawn;
-    listInTreeOrder(scene, drawn);
-    engine::sortByGlobalZOrder(drawn, [](engine::Node* node) { return node; });
+    engine::listInDrawingOrder(scene, drawn);
     return drawn;
 }
 
